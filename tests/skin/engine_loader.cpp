@@ -1,0 +1,22 @@
+#include "tests/skin/engine_loader.h"
+
+#include "platform/library.h"
+#include "skin/skin_setup.h"
+#include "tests/skin/test_files.h"
+
+namespace vq::test {
+
+SkinAttachFunction RealEngine() {
+  // The folder outlives the tests: the engine stays loaded until the process ends.
+  static Folder* const folder = new Folder;
+  static const auto bound = [] {
+    const auto path = *folder / std::string(SkinEngineLibraryName().View());
+    WriteWhole(path, std::string(SkinEngineImage().View()));
+    // An absolute path: the run-directory candidate misses, the plain one is the path itself.
+    return reinterpret_cast<SkinAttachFunction>(BindLibraryFunction(
+        Text(path.string()), kSkinAttachExport, LibrarySearch::kRunDirectoryFirst));
+  }();
+  return bound;
+}
+
+}  // namespace vq::test
