@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
   vq::SetFatalBoxPresenter(&vq::ShowFatalBox);
   vq::SetCurrentDirectoryTo(vq::RunDirectory());
 
-  auto* window = new vq::MainWindow({vq::ProgramCreatedEvent(), vq::QueryEndpoint()});
+  vq::MainWindowSetup setup;
+  setup.on_created = vq::ProgramCreatedEvent();
+  setup.endpoint = vq::QueryEndpoint();
+  auto* window = new vq::MainWindow(std::move(setup));
   window->SetOnTornDown([] { QCoreApplication::quit(); });
   if (!window->TornDown()) {
     window->show();

@@ -8,19 +8,13 @@
 #include <memory>
 
 #include "text/text.h"
+#include "ui/main_window_setup.h"
 #include "ui/query_worker.h"
 #include "ui/win32/control_ops.h"
 
 namespace vq {
 
 inline constexpr wchar_t kMainWindowClassName[] = L"VqMainWindow";
-
-struct MainWindowSetup {
-  std::function<void()> on_created;  // the created event: controls exist, window not yet shown
-  Text endpoint;                     // where the queries are posted
-  std::int32_t timeout_ms = 18000;   // of each network step of a query
-  InformationBox inform;             // the rate-limit box, shown by the worker
-};
 
 class MainWindow {
  public:

@@ -6,7 +6,7 @@
 
 #include "tests/ui/qt/window_test_support.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 // Runs `call` on a thread of its own while this (the window's) thread keeps its events going.
@@ -143,9 +143,9 @@ TEST(Operations, ACallWaitingInTheQueueIsReleasedWhenTheWindowGoes) {
   window->close();
   ASSERT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(worker.get(), Text());
-  RunFor(50);  // the queued call runs now and must find the window gone
+  QCoreApplication::sendPostedEvents();  // the queued call runs now and must find the window gone
   EXPECT_EQ(window->PlateEdit()->text(), QString("A12345"));
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -12,7 +12,7 @@
 
 #include "tests/ui/qt/window_test_support.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 TEST(StartUp, WindowIsFixedCentredAndTitled) {
@@ -165,19 +165,19 @@ TEST(StartUp, CreatedEventRunsOnceBeforeTheWindowIsShownWithControlsInPlace) {
   bool shown_at_event = true;
   int items_at_event = 0;
   MainWindow* created = nullptr;
-  auto window = std::make_unique<MainWindow>(MainWindowSetup{
-      [&] {
-        ++runs;
-        // The window is not reachable yet from here but through the top-level list.
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-          if (auto* w = dynamic_cast<MainWindow*>(top); w != nullptr && !w->isVisible()) {
-            created = w;
-            shown_at_event = w->isVisible();
-            items_at_event = w->ProvinceCombo()->count();
-          }
-        }
-      },
-      Text(kDeadEndpoint), 5000});
+  MainWindowSetup setup = TestWindowSetup();
+  setup.on_created = [&] {
+    ++runs;
+    // The window is not reachable yet from here but through the top-level list.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* w = dynamic_cast<MainWindow*>(top); w != nullptr && !w->isVisible()) {
+        created = w;
+        shown_at_event = w->isVisible();
+        items_at_event = w->ProvinceCombo()->count();
+      }
+    }
+  };
+  auto window = std::make_unique<MainWindow>(std::move(setup));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(created, window.get());
   EXPECT_FALSE(shown_at_event);
@@ -185,4 +185,4 @@ TEST(StartUp, CreatedEventRunsOnceBeforeTheWindowIsShownWithControlsInPlace) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

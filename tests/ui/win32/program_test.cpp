@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/win32/loopback_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/loopback_server.h"
 
 #include <algorithm>
 #include <memory>
@@ -140,12 +141,13 @@ TEST(Program, EscEndsTheProgramWithExitCodeZero) {
 
 TEST(Program, EndsAtOnceWhileAQueryStillWaitsForItsAnswer) {
   // The program posts to the stand-in service's address, which must be free for this test.
-  vq::test::LoopbackServer service(18080);
-  if (!service.Listening()) GTEST_SKIP() << "127.0.0.1:18080 is in use";
-  auto never = std::make_shared<vq::test::Gate>();
-  service.Answer("", {"<html>您查询的 共有 <font color='red'><font color=red>1</font></font> "
-                      "条违章！</div>",
-                      never, nullptr});
+  // Every answer is held back until the test ends.
+  vq::test::LoopbackServer service(
+      [](const std::string&) {
+        return vq::test::Answer{vq::test::HttpReply(vq::test::FoundPage("1")), true};
+      },
+      18080);
+  if (service.Port() == 0) GTEST_SKIP() << "127.0.0.1:18080 is in use";
   RunningProgram program;
   ASSERT_TRUE(program.Started());
   HWND window = program.Window();
@@ -154,12 +156,10 @@ TEST(Program, EndsAtOnceWhileAQueryStillWaitsForItsAnswer) {
   ASSERT_NE(button, nullptr);
   PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-  for (int attempt = 0; attempt < 200 && service.ReceivedCount() == 0; ++attempt) Sleep(50);
-  ASSERT_EQ(service.ReceivedCount(), 1);
+  ASSERT_TRUE(service.WaitForRequests(1));
 
   PressEscape(window);
   EXPECT_EQ(program.ExitCodeWithin(5000), 0u);  // the answer is still held back
-  never->Open();
 }
 
 }  // namespace
