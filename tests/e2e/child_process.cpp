@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace vq::testing {
+namespace vq::test {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& output_path) {
   posix_spawn_file_actions_t actions;
@@ -74,4 +74,4 @@ std::string CommandOutput(const std::string& command) {
   return output;
 }
 
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vq::testing {
+namespace vq::test {
 
 class ChildProcess {
  public:
@@ -35,4 +35,4 @@ class ChildProcess {
 // Runs a shell command and returns its standard output (for xdotool).
 [[nodiscard]] std::string CommandOutput(const std::string& command);
 
-}  // namespace vq::testing
+}  // namespace vq::test

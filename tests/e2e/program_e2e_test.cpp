@@ -10,7 +10,7 @@
 
 #include "tests/e2e/child_process.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -136,4 +136,4 @@ TEST_F(RealProgram, TheRateLimitBoxAppearsAndDoesNotKeepTheProgramRunning) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

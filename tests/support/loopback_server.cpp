@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "tests/support/form_fields.h"
+
 namespace vq::test {
 namespace {
 
@@ -38,19 +40,6 @@ std::string BodyOf(std::string_view request) {
   const std::size_t head_end = request.find("\r\n\r\n");
   return head_end == std::string_view::npos ? std::string()
                                             : std::string(request.substr(head_end + 4));
-}
-
-std::string FormField(std::string_view body, std::string_view name) {
-  const std::string key = std::string(name) + "=";
-  std::size_t at = 0;
-  while ((at = body.find(key, at)) != std::string_view::npos) {
-    if (at == 0 || body[at - 1] == '&') {
-      const std::size_t begin = at + key.size();
-      return std::string(body.substr(begin, body.find('&', begin) - begin));
-    }
-    at += key.size();
-  }
-  return {};
 }
 
 LoopbackServer::LoopbackServer(Rule rule, std::uint16_t port)

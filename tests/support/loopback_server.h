@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/form_fields.h"
 #include "tests/support/loopback_socket.h"
 
 namespace vq::test {
@@ -29,10 +30,8 @@ struct Answer {
   bool keep_open = false;  // after the reply the connection stays until the client leaves
 };
 
-// The body of a request (after its blank line), and the value of field `name` in a form body as
-// sent (percent-encoded); empty when absent.
+// The body of a request: what follows its blank line.
 [[nodiscard]] std::string BodyOf(std::string_view request);
-[[nodiscard]] std::string FormField(std::string_view body, std::string_view name);
 
 class LoopbackServer {
  public:

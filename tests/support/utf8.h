@@ -9,6 +9,7 @@
 
 namespace vq::test {
 
+// A view of the literal's own bytes: it lives as long as the literal.
 inline std::string_view Utf8(std::u8string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
