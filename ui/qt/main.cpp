@@ -8,7 +8,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "query/query_exchange.h"
-#include "ui/qt/created_event.h"
+#include "ui/created_event.h"
 #include "ui/qt/fatal_box.h"
 #include "ui/qt/main_window.h"
 

@@ -17,7 +17,7 @@
 #include "ui/qt/hidden_selection.h"
 #include "ui/qt/information_box.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/qt_window_ops.h"
+#include "ui/qt/window_ops.h"
 #include "ui/window_texts.h"
 
 namespace vq {

@@ -322,7 +322,7 @@ int MainWindow::LiveCount() {
   return g_live_windows;
 }
 
-void MainWindow::Teardown() {
+void MainWindow::TearDown() {
   // The operations stop first, so that nothing a worker sends from now on reaches a control.
   if (ops_) ops_->MarkGone();
   if (workers_) workers_->StopLast();
@@ -400,7 +400,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       RunCarriedCall(lparam);
       return 0;
     case WM_DESTROY:
-      Teardown();
+      TearDown();
       return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);

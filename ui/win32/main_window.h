@@ -10,7 +10,7 @@
 #include "text/text.h"
 #include "ui/main_window_setup.h"
 #include "ui/query_worker.h"
-#include "ui/win32/control_ops.h"
+#include "ui/win32/window_ops.h"
 
 namespace vq {
 
@@ -55,7 +55,7 @@ class MainWindow {
   void MoveFocus(bool forward);
   void RememberFocus(HWND focus);  // when it is one of the controls
   void RestoreFocus();
-  void Teardown();
+  void TearDown();
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);

@@ -6,7 +6,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "query/query_exchange.h"
-#include "ui/win32/created_event.h"
+#include "ui/created_event.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/window_texts.h"
