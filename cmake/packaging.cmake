@@ -8,6 +8,9 @@ set(vq_package_name violation-query)
 # lib, not lib/<triplet>: a private folder, the same on every architecture.
 set(VQ_INSTALL_PRIVATE_DIR lib/${vq_package_name})
 
+# Everything the install rules take from the build; the program's folder adds its program.
+add_custom_target(vq_package_files)
+
 # Installs the source file `path` compressed as Debian wants it (no name or time stamp inside,
 # so the same file gives the same bytes).
 function(vq_install_gzipped path destination)
@@ -21,6 +24,7 @@ function(vq_install_gzipped path destination)
     COMMENT "Compressing ${path}")
   string(MAKE_C_IDENTIFIER ${name} target)
   add_custom_target(vq_gzip_${target} ALL DEPENDS ${compressed})
+  add_dependencies(vq_package_files vq_gzip_${target})
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
