@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/fatal.h"
@@ -44,7 +45,7 @@ void WriteGbkToError(std::string_view gbk) {
   for (const char* s = "//TRANSLIT"; *s != '\0'; ++s) to[n++] = *s;
   to[n] = '\0';
   const iconv_t conversion = iconv_open(to, "CP936");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) {
+  if (reinterpret_cast<std::intptr_t>(conversion) == -1) {  // iconv_open's failure value
     WriteError(gbk.data(), gbk.size());
     return;
   }
