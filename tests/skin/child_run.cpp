@@ -5,7 +5,11 @@ namespace vq::test {
 ChildOutcome RunChild(const ChildStart& run, int seconds) {
   constexpr int kStepMs = 100;
   ChildOutcome outcome;
-  ChildProcess child(run);
+  ChildStart start = run;
+  // The fatal text reaches standard error in the locale's encoding: UTF-8 (Linux; Windows programs
+  // do not read the variable). The test's own entries come after, so they still win.
+  start.environment.insert(start.environment.begin(), "LC_ALL=C.UTF-8");
+  ChildProcess child(start);
   if (!child.Started()) return outcome;
   outcome.started = true;
   std::string output;

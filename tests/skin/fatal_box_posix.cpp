@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tests/skin/child_run.h"
+#include "text/gbk_utf8.h"
 
 namespace vq::test {
 namespace {
@@ -28,7 +29,8 @@ std::string AnswerFatalBox(const ChildProcess& child, const std::string& output)
     [[maybe_unused]] const int ignored = std::system(command.c_str());
   }
   const std::size_t begin = fatal + sizeof kFatalPrefix - 1;
-  return output.substr(begin, output.find('\n', begin) - begin);
+  // Written as UTF-8 (RunChild sets the locale); the outcome holds GBK like the box's text.
+  return std::string(Utf8ToGbk(output.substr(begin, output.find('\n', begin) - begin)).View());
 }
 
 }  // namespace vq::test
