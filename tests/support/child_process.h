@@ -28,8 +28,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  [[nodiscard]] bool Started() const;
-  [[nodiscard]] std::uint32_t Id() const;  // the system's process id
+  [[nodiscard]] bool Started() const { return process_ != 0; }
+  [[nodiscard]] std::uint32_t Id() const { return id_; }  // the system's process id
 
   // Waits up to `wait_ms` for it to end: its exit code, or nothing while it still runs. The exit
   // code is signed as the program returned it (-1 is -1 on both platforms); on POSIX a child ended

@@ -79,14 +79,6 @@ ChildProcess::~ChildProcess() {
   if (output_ >= 0) close(output_);
 }
 
-bool ChildProcess::Started() const {
-  return process_ != 0;
-}
-
-std::uint32_t ChildProcess::Id() const {
-  return id_;
-}
-
 std::optional<int> ChildProcess::WaitForExit(int wait_ms) {
   if (!Started() || exit_code_) return exit_code_;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);

@@ -43,14 +43,6 @@ ChildProcess::~ChildProcess() {
   CloseHandle(Handle(process_));
 }
 
-bool ChildProcess::Started() const {
-  return process_ != 0;
-}
-
-std::uint32_t ChildProcess::Id() const {
-  return id_;
-}
-
 std::optional<int> ChildProcess::WaitForExit(int wait_ms) {
   if (!Started() || exit_code_) return exit_code_;
   if (WaitForSingleObject(Handle(process_), static_cast<DWORD>(wait_ms)) != WAIT_OBJECT_0) {
