@@ -58,8 +58,9 @@ TEST(StartUp, ControlsSitWhereTheTableSaysInStackingOrder) {
     EXPECT_EQ(placed.control->pos(), placed.at.topLeft());
     EXPECT_EQ(placed.control->width(), placed.at.width());
     if (placed.control == window->PlateEdit()) {
-      // Grown to one line of its font between two 2-pixel edges when 20 is too little.
-      const int least = QFontMetrics(placed.control->font()).height() + 4;
+      // Grown to the ink of "吴" in its font between two 2-pixel edges when 20 is too little.
+      const int least =
+          QFontMetrics(placed.control->font()).tightBoundingRect(Shown(u8"吴")).height() + 4;
       EXPECT_EQ(placed.control->height(), std::max(placed.at.height(), least));
     } else {
       EXPECT_EQ(placed.control->height(), placed.at.height());
