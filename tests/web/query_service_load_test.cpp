@@ -7,7 +7,6 @@
 #include <time.h>
 
 #include <atomic>
-#include <thread>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
