@@ -8,7 +8,8 @@ namespace vq {
 
 // Shows an error box without owner window whose message is `gbk_cause` (GBK bytes), and when it is
 // closed ends the process with exit code -1. Any thread. On Linux the message also goes to
-// standard error, always; the box appears where a presenter has been installed (a display exists).
+// standard error, always, in the locale's encoding ("?" for what it cannot hold); the box appears
+// where a presenter has been installed (a display exists).
 [[noreturn]] void FatalError(std::string_view gbk_cause);
 
 // Running out of memory for a value of `byte_count` bytes.

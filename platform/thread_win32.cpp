@@ -1,3 +1,6 @@
+// Workers start through CreateThread, the platform's own call, rather than std::thread: a start
+// that fails is a null handle to report, not an exception to catch, and the thread gets the
+// default stack size of the program's image, as every thread the window starts should.
 #include <windows.h>
 
 #include <memory>

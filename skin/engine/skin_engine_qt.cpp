@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 
@@ -91,21 +90,6 @@ void PaintPattern(QPainter& painter, const Skin& skin, QSize size) {
   }
 }
 
-// The drop-down arrow as a small picture: style sheets take arrows only as image files.
-QString WriteArrowPicture(const QTemporaryDir& folder, const Skin& skin) {
-  QImage arrow(18, 18, QImage::Format_ARGB32_Premultiplied);
-  arrow.fill(Qt::transparent);
-  QPainter painter(&arrow);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ToQColor(skin.button_text));
-  const QPointF corners[3] = {{3, 6}, {15, 6}, {9, 13}};
-  painter.drawPolygon(corners, 3);
-  painter.end();
-  const QString path = folder.filePath(QStringLiteral("arrow.png"));
-  return arrow.save(path) ? path : QString();
-}
-
 QPixmap WindowBackground(const Skin& skin, QSize size) {
   QPixmap picture(size);
   QPainter painter(&picture);
@@ -124,9 +108,6 @@ class SkinPainter : public QObject {
   SkinPainter(const Skin& skin, QObject* parent) : QObject(parent), skin_(skin) {
     setObjectName(QStringLiteral("vq-skin-painter"));
   }
-
-  // Where the skin's pictures for the style sheet live, as long as this painter does.
-  [[nodiscard]] const QTemporaryDir& Pictures() const { return pictures_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -175,7 +156,6 @@ class SkinPainter : public QObject {
 
   Skin skin_;
   QHash<quint64, QPixmap> backgrounds_;
-  QTemporaryDir pictures_;
 };
 
 QPalette SkinPalette(const Skin& skin) {
@@ -212,7 +192,7 @@ QPalette SkinPalette(const Skin& skin) {
   return palette;
 }
 
-QString SkinStyleSheet(const Skin& skin, const QString& arrow_picture) {
+QString SkinStyleSheet(const Skin& skin) {
   const QString radius = QString::number(skin.radius);
   QString sheet;
   sheet += QStringLiteral("QLabel{color:%1;background:transparent;}").arg(Css(skin.window_text));
@@ -235,10 +215,14 @@ QString SkinStyleSheet(const Skin& skin, const QString& arrow_picture) {
                .arg(Css(skin.field_text), Css(skin.field), Css(skin.field_border), radius,
                     Css(skin.selection), Css(skin.selection_text), Css(skin.focus),
                     CssGradient(skin.button));
-  if (!arrow_picture.isEmpty()) {
-    sheet += QStringLiteral("QComboBox::down-arrow{image:url(%1);width:9px;height:9px;}")
-                 .arg(arrow_picture);
-  }
+  // The drop-down arrow is the top border of an empty box, its ends slanted into a triangle:
+  // a style sheet takes pictures only from files. Qt slants an end only where the side border
+  // has some colour, so the sides get the faintest there is.
+  sheet += QStringLiteral(
+               "QComboBox::down-arrow{image:none;width:0px;height:0px;border-style:solid;"
+               "border-width:4px 3px 0px 3px;"
+               "border-color:%1 #01000000 transparent #01000000;}")
+               .arg(Css(skin.button_text));
   sheet += QStringLiteral(
                "QAbstractItemView{color:%1;background:%2;alternate-background-color:%3;"
                "border:1px solid %4;selection-background-color:%5;selection-color:%6;}")
@@ -267,8 +251,8 @@ void AttachToApplication(QApplication& application, const Skin& skin) {
     QApplication::setFont(font);
   }
   auto* painter = new SkinPainter(skin, &application);
-  application.setStyleSheet(SkinStyleSheet(skin, WriteArrowPicture(painter->Pictures(), skin)));
-  // The previous skin's painter goes only now: the old style sheet named its pictures.
+  application.setStyleSheet(SkinStyleSheet(skin));
+  // A skin attached before leaves its painter behind: only the newest one paints.
   for (QObject* old : application.findChildren<QObject*>(QStringLiteral("vq-skin-painter"),
                                                          Qt::FindDirectChildrenOnly)) {
     if (old != painter) delete old;

@@ -3,28 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <type_traits>
+
+#include "platform/handle_owners_win32.h"
 
 namespace vq::skin {
+
 namespace {
 
-struct GdiDeleter {
-  void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-using UniqueGdi = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, GdiDeleter>;
-
-// Selects an object into a device context for as long as it lives.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~Selection() { SelectObject(dc_, previous_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
+using win32::SelectedObject;
+using UniqueGdi = win32::UniqueGdi<HGDIOBJ>;
 
 std::uint8_t Mix(std::uint8_t a, std::uint8_t b, int step, int steps) {
   return static_cast<std::uint8_t>(a + (b - a) * step / std::max(steps, 1));
@@ -52,7 +39,7 @@ void PaintPattern(HDC dc, const Skin& skin, SIZE whole, POINT origin, const RECT
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   const UniqueGdi pen(CreatePen(PS_SOLID, 1, ink));
-  const Selection pen_selection(dc, pen.get());
+  const SelectedObject pen_selection(dc, pen.get());
   const int step = skin.pattern_spacing;
   const int width = static_cast<int>(whole.cx);
   const int height = static_cast<int>(whole.cy);
@@ -94,7 +81,8 @@ void PaintPattern(HDC dc, const Skin& skin, SIZE whole, POINT origin, const RECT
 
 void DrawCaptionText(HDC dc, const std::wstring& text, HFONT font, COLORREF colour, RECT area,
                      UINT format) {
-  const Selection font_selection(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  const SelectedObject font_selection(dc,
+                                      font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   const int mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF previous = SetTextColor(dc, colour);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
@@ -166,8 +154,8 @@ void PaintDropButton(HDC dc, const Skin& skin, const RECT& area) {
   const POINT arrow[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
   const UniqueGdi ink(CreateSolidBrush(ToColorRef(skin.button_text)));
   const UniqueGdi pen(CreatePen(PS_SOLID, 1, ToColorRef(skin.button_text)));
-  const Selection brush_selection(dc, ink.get());
-  const Selection pen_selection(dc, pen.get());
+  const SelectedObject brush_selection(dc, ink.get());
+  const SelectedObject pen_selection(dc, pen.get());
   Polygon(dc, arrow, 3);
 }
 
@@ -218,7 +206,7 @@ void PaintCaption(HDC dc, const Skin& skin, const RECT& frame, int border, int c
   RECT button{caption.right - 2 - size, caption.top + 2, caption.right - 2, caption.top + 2 + size};
   const COLORREF ink = ToColorRef(skin.caption_text);
   const UniqueGdi pen(CreatePen(PS_SOLID, 2, ink));
-  const Selection pen_selection(dc, pen.get());
+  const SelectedObject pen_selection(dc, pen.get());
   const int inset = size / 4 + 1;
   MoveToEx(dc, button.left + inset, button.top + inset, nullptr);  // the close cross
   LineTo(dc, button.right - inset, button.bottom - inset);

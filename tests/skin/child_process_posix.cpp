@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/skin/child_process.h"
+#include "text/gbk_utf8.h"
 
 namespace vq::test {
 namespace {
@@ -19,6 +20,8 @@ constexpr char kFatalPrefix[] = "fatal: ";
 [[noreturn]] void BecomeChild(const ChildRun& run, int error_pipe) {
   dup2(error_pipe, STDERR_FILENO);
   if (chdir(run.directory.c_str()) != 0) _exit(127);
+  // The fatal text reaches standard error in the locale's encoding: UTF-8, read back below.
+  setenv("LC_ALL", "C.UTF-8", 1);
   for (const std::string& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
   if (run.file_size_limit > 0) {
     // A write past the limit then fails (EFBIG) instead of ending the process.
@@ -114,7 +117,8 @@ ChildOutcome RunChild(const ChildRun& run, int seconds) {
   const std::size_t fatal = error_text.find(kFatalPrefix);
   if (fatal != std::string::npos) {
     const std::size_t begin = fatal + sizeof kFatalPrefix - 1;
-    outcome.fatal_message = error_text.substr(begin, error_text.find('\n', begin) - begin);
+    outcome.fatal_message =
+        Utf8ToGbk(error_text.substr(begin, error_text.find('\n', begin) - begin)).View();
   }
   return outcome;
 }

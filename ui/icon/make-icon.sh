@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the program's icon (DEFAULT_ICON): a blue rounded tile with a white number plate and a
-# magnifying glass over it. Writes default_icon_<size>.png for 128, 64, 48, 32 and 16 pixels and
-# default_icon.ico holding all five in 32-bit colour. Run from anywhere; needs ImageMagick.
+# magnifying glass over it. Writes default_icon_<size>.png for 256, 128, 64, 48, 32 and 16 pixels
+# and default_icon.ico holding the five from 128 down in 32-bit colour (256 is for the desktop's
+# icon theme only). Run from anywhere; needs ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,7 +21,7 @@ convert -size 512x512 xc:none \
   -stroke '#ffd23f' -strokewidth 46 -draw 'line 398,398 462,462' \
   "PNG32:$master"
 
-for size in 128 64 48 32 16; do
+for size in 256 128 64 48 32 16; do
   convert "$master" -filter Lanczos -resize "${size}x${size}" -strip "PNG32:default_icon_${size}.png"
 done
 

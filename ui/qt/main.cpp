@@ -10,9 +10,12 @@
 #include "ui/qt/created_event.h"
 #include "ui/qt/fatal_box.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/start_failure.h"
 
 int main(int argc, char** argv) {
+  vq::BeginStartFailureWatch();
   QApplication app(argc, argv);
+  vq::EndStartFailureWatch();
   vq::SetFatalBoxPresenter(&vq::ShowFatalBox);
   vq::SetCurrentDirectoryTo(vq::RunDirectory());
 

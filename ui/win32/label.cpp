@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/handle_owners_win32.h"
+
 namespace vq {
 namespace {
 
@@ -21,9 +23,10 @@ void PaintLabel(HWND label) {
   const int copied = GetWindowTextW(label, caption.data(), length + 1);
   const int previous_mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF previous_colour = SetTextColor(dc, RGB(0, 0, 0));
-  HGDIOBJ previous_font = SelectObject(dc, LabelFont());
-  DrawTextW(dc, caption.c_str(), copied, &area, DT_SINGLELINE | DT_LEFT | DT_VCENTER);
-  SelectObject(dc, previous_font);
+  {
+    const win32::SelectedObject font(dc, LabelFont());
+    DrawTextW(dc, caption.c_str(), copied, &area, DT_SINGLELINE | DT_LEFT | DT_VCENTER);
+  }
   SetTextColor(dc, previous_colour);
   SetBkMode(dc, previous_mode);
   EndPaint(label, &paint);

@@ -120,11 +120,11 @@ HFONT CreatePlateFont() {
 // The plate box is at least as tall as "吴" in its font plus the sunken edge above and below.
 void FitPlateEditHeight(HWND edit, HFONT font) {
   SIZE extent{};
-  HDC dc = GetDC(edit);
-  HGDIOBJ previous = SelectObject(dc, font);
-  GetTextExtentPoint32W(dc, kTallestPlateCharacter, 1, &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(edit, dc);
+  {
+    const win32::WindowDc dc(edit);
+    const win32::SelectedObject selected(dc.get(), font);
+    GetTextExtentPoint32W(dc.get(), kTallestPlateCharacter, 1, &extent);
+  }
   const int wanted = extent.cy + 2 * GetSystemMetrics(SM_CYEDGE);
   RECT outer{};
   GetWindowRect(edit, &outer);

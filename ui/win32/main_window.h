@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/handle_owners_win32.h"
 #include "text/text.h"
 #include "ui/query_worker.h"
 #include "ui/win32/control_ops.h"
@@ -66,20 +67,13 @@ class MainWindow {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
-  struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-  };
-  struct IconDeleter {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-  };
-
   MainWindowSetup setup_;
   WindowControls controls_;
   std::shared_ptr<WindowControlOps> ops_;
   std::unique_ptr<QueryWorkers> workers_;
-  std::unique_ptr<HICON__, IconDeleter> big_icon_;
-  std::unique_ptr<HICON__, IconDeleter> small_icon_;
-  std::unique_ptr<HFONT__, FontDeleter> plate_font_;
+  win32::UniqueIcon big_icon_;
+  win32::UniqueIcon small_icon_;
+  win32::UniqueGdi<HFONT> plate_font_;
   HWND remembered_focus_ = nullptr;
 };
 
