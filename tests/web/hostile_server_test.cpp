@@ -27,8 +27,10 @@ using test::SocketId;
 // Short, so that the rows that wait it out stay quick; the program's own is 18 s.
 constexpr std::int32_t kTimeoutMs = 1500;
 constexpr std::size_t kMiB = std::size_t{1} << 20;
-// What one exchange may cost in resident memory on top of what the process held before it.
-constexpr std::size_t kMemoryBound = 4 * kPageByteLimit;
+// What one exchange may cost in resident memory on top of what the process held before it: the
+// page's storage grows by doubling (twice the bound in all where freed memory is not reused, as
+// under the address sanitizer), then one copy into the Text, then the HTTP layer's own buffers.
+constexpr std::size_t kMemoryBound = 6 * kPageByteLimit;
 // Past the page bound the request is released with the rest of a long body unread; Wine's WinInet
 // reads (and drops) what the server still sends of the length it named before it lets go.
 constexpr double kSlowDrainMs = 30000;
