@@ -28,8 +28,7 @@ Text ShownCount(const Text& count) {
 
 }  // namespace
 
-void RunQuery(const QueryWorkerSetup& setup, ExchangeStop& stop) {
-  MainWindowOps& window = *setup.window;
+void RunQuery(MainWindowOps& window, const MainWindowSetup& setup, ExchangeStop& stop) {
   // The result names what was queried, so province and plate are read once, before the exchange:
   // what the user types while the query waits must not be shown under this query's answer.
   const int province_index = window.ProvinceSelection();
@@ -60,12 +59,17 @@ void RunQuery(const QueryWorkerSetup& setup, ExchangeStop& stop) {
   }
 }
 
-QueryWorkers::QueryWorkers(QueryWorkerSetup setup) : setup_(std::move(setup)) {}
+QueryWorkers::QueryWorkers(std::shared_ptr<MainWindowOps> window, MainWindowSetup setup)
+    : window_(std::move(window)), setup_(std::move(setup)) {}
 
 void QueryWorkers::StartQuery() {
+  if (setup_.on_query_started) setup_.on_query_started();
   auto stop = std::make_shared<ExchangeStop>();
   // The worker owns copies of what it needs, so it outlives this object and the window safely.
-  const bool started = StartDetachedThread([setup = setup_, stop] { RunQuery(setup, *stop); });
+  const bool started = StartDetachedThread([window = window_, setup = setup_, stop] {
+    RunQuery(*window, setup, *stop);
+    if (setup.on_query_ended) setup.on_query_ended();
+  });
   last_ = started ? std::move(stop) : nullptr;
 }
 

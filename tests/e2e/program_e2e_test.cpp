@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
-#include "tests/e2e/child_process.h"
+#include "tests/support/child_process.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -24,6 +29,26 @@ bool PollUntil(Done done, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(50ms);
   }
   return true;
+}
+
+// The whole content of a file; empty when it cannot be read.
+std::string FileContent(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// Runs a shell command and returns its standard output (for xdotool).
+std::string CommandOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return {};
+  std::string output;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe.get()) != nullptr) {
+    output += chunk.data();
+  }
+  return output;
 }
 
 std::string Trimmed(std::string text) {
@@ -47,13 +72,15 @@ class RealProgram : public ::testing::Test {
   }
 
   void StartService(const std::string& extra = {}) {
-    std::vector<std::string> argv = {VQ_QUERY_SERVICE, "--listen", "127.0.0.1:18080", "--log",
-                                     dir_ + "/requests.log"};
+    ChildStart start;
+    start.program = VQ_QUERY_SERVICE;
+    start.arguments = {"--listen", "127.0.0.1:18080", "--log", dir_ + "/requests.log"};
     if (!extra.empty()) {
-      argv.push_back("--delay-ms");
-      argv.push_back(extra);
+      start.arguments.push_back("--delay-ms");
+      start.arguments.push_back(extra);
     }
-    service_ = std::make_unique<ChildProcess>(argv, dir_ + "/service.out");
+    start.output_file = dir_ + "/service.out";
+    service_ = std::make_unique<ChildProcess>(start);
     ASSERT_TRUE(PollUntil(
         [&] {
           return FileContent(dir_ + "/service.out").find("listening on") != std::string::npos;
@@ -65,8 +92,10 @@ class RealProgram : public ::testing::Test {
 
   // Starts the program and gives its window the keyboard focus.
   void StartProgram() {
-    program_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{VQ_PROGRAM}, dir_ + "/program.out");
+    ChildStart start;
+    start.program = VQ_PROGRAM;
+    start.output_file = dir_ + "/program.out";
+    program_ = std::make_unique<ChildProcess>(start);
     window_ =
         Trimmed(CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name "
                               "'Quorvane' 2>/dev/null | head -n 1"));
@@ -106,7 +135,7 @@ TEST_F(RealProgram, AQueryTypedOnTheKeyboardReachesTheService) {
   EXPECT_NE(Requests().find("POST /android_3.7.php lei=%D0%A1%D0%CD%C6%FB%B3%B5&provice="),
             std::string::npos);
   Keys("Escape");
-  EXPECT_EQ(program_->WaitForExit(10s), 0);
+  EXPECT_EQ(program_->WaitForExit(10000), 0);
 }
 
 TEST_F(RealProgram, EscEndsTheProgramWithZeroWhileAQueryWaits) {
@@ -116,7 +145,7 @@ TEST_F(RealProgram, EscEndsTheProgramWithZeroWhileAQueryWaits) {
   ASSERT_TRUE(PollUntil([&] { return Requests().find("A12345") != std::string::npos; }, 15s));
   Keys("Escape");
   // Ends without waiting for the answer.
-  EXPECT_EQ(program_->WaitForExit(20s), 0);
+  EXPECT_EQ(program_->WaitForExit(20000), 0);
 }
 
 TEST_F(RealProgram, TheRateLimitBoxAppearsAndDoesNotKeepTheProgramRunning) {
@@ -132,8 +161,8 @@ TEST_F(RealProgram, TheRateLimitBoxAppearsAndDoesNotKeepTheProgramRunning) {
   EXPECT_TRUE(box) << Requests();
   (void)CommandOutput("xdotool windowfocus --sync " + window_);
   Keys("Escape");
-  EXPECT_EQ(program_->WaitForExit(20s), 0);
+  EXPECT_EQ(program_->WaitForExit(20000), 0);
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

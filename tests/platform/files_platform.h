@@ -8,8 +8,6 @@
 
 namespace vq::test {
 
-extern const char kSeparator[];
-
 struct AttributeCase {
   std::uint32_t given;     // handed to FileSetAttributes
   std::uint32_t expected;  // Windows: the attributes read back; elsewhere: unused

@@ -5,8 +5,6 @@
 
 namespace vq::test {
 
-const char kSeparator[] = "/";
-
 std::vector<AttributeCase> AttributeCases() {
   // Only read-only has an equivalent: the write bits. The rest leave the mode as it was,
   // except that a file that is not read-only is writable by its owner.

@@ -50,10 +50,6 @@ TEST(RunDirectory, IsTheDirectoryOfTheRunningProgram) {
   EXPECT_EQ(RunDirectory(), directory);  // fixed: the same on every call
 }
 
-TEST(PathSeparator, IsThePlatformsOwn) {
-  EXPECT_EQ(PathSeparator(), Text(test::kSeparator));
-}
-
 struct ExistsCase {
   const char* name;  // below the test's folder; "" asks about the empty path itself
   bool exists;

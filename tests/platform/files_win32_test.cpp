@@ -6,8 +6,6 @@
 
 namespace vq::test {
 
-const char kSeparator[] = "\\";
-
 std::vector<AttributeCase> AttributeCases() {
   // The four bits are kept, every other bit is dropped; nothing left is "normal".
   return {{0, FILE_ATTRIBUTE_NORMAL},

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/query/form_decoding.h"
+#include "tests/support/form_fields.h"
 #include "text/text_ops.h"
 
 namespace vq {
@@ -71,7 +71,7 @@ TEST(Provinces, FormValueIsBothBytesPercentEncoded) {
     EXPECT_EQ(value.View()[0], '%');
     EXPECT_EQ(value.View()[3], '%');
     EXPECT_EQ(TextUpper(value), value);  // upper-case hex digits
-    EXPECT_EQ(testing_support::FormDecoded(value.View()), ProvinceAbbreviation(i).View());
+    EXPECT_EQ(test::FormDecoded(value.View()), ProvinceAbbreviation(i).View());
   }
 }
 

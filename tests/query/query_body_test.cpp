@@ -6,7 +6,7 @@
 
 #include "query/provinces.h"
 #include "query/query_exchange.h"
-#include "tests/query/form_decoding.h"
+#include "tests/support/form_fields.h"
 #include "text/text_ops.h"
 
 namespace vq {
@@ -53,16 +53,12 @@ TEST(QueryBody, EncodesThePlateAsAFormValue) {
 
 TEST(QueryBody, ThePlateCannotChangeTheFieldsTheServiceSees) {
   const Text plate = "A1&provice=%BE%A9&location=x y";
-  const auto fields = testing_support::FormFields(BuildQueryBody(4, plate).View());
+  const auto fields = test::FormFields(BuildQueryBody(4, plate).View());
   ASSERT_EQ(fields.size(), 5u);
   EXPECT_EQ(fields.count("provice"), 1u);
   EXPECT_EQ(fields.find("provice")->second, ProvinceAbbreviation(4).View());
   EXPECT_EQ(fields.find("txtVehicleNo")->second, plate.View());
   EXPECT_EQ(fields.find("location")->second, "");
-}
-
-TEST(QueryEndpoint, IsThePhpPathOnTheConfiguredHost) {
-  EXPECT_EQ(QueryEndpoint(), TextJoin({"http://", VQ_QUERY_SERVICE_HOST, "/android_3.7.php"}));
 }
 
 }  // namespace

@@ -9,16 +9,15 @@
 
 #include "query/provinces.h"
 #include "query/query_exchange.h"
-#include "tests/query/form_decoding.h"
+#include "tests/support/form_fields.h"
+#include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 #include "text/text_ops.h"
 
 namespace vq {
 namespace {
 
-std::string_view Utf8(std::u8string_view text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
+using test::Utf8;
 
 constexpr std::u8string_view kAbbreviations =
     u8"津京冀晋沪苏辽吉黑闽湘粤浙鲁豫皖云青桂贵甘赣渝鄂藏宁新琼蒙陕川";
@@ -34,7 +33,7 @@ TEST(ProvincesGbk, EveryRowDecodesToItsCharacter) {
     SCOPED_TRACE(std::string(character));
     const Text gbk = Utf8ToGbk(character);
     EXPECT_EQ(ProvinceAbbreviation(i), gbk);
-    EXPECT_EQ(testing_support::FormDecoded(ProvinceFormValue(i).View()), gbk.View());
+    EXPECT_EQ(test::FormDecoded(ProvinceFormValue(i).View()), gbk.View());
     EXPECT_EQ(ProvinceIndexOf(gbk), i);
   }
 }
@@ -59,7 +58,7 @@ TEST(QueryGbk, TheMarkersAreTheirGbkBytes) {
 }
 
 TEST(QueryGbk, TheFixedFieldsDecodeToTheirGbkTexts) {
-  const auto fields = testing_support::FormFields(BuildQueryBody(30, Text()).View());
+  const auto fields = test::FormFields(BuildQueryBody(30, Text()).View());
   EXPECT_EQ(fields.find("lei")->second, Utf8ToGbk(Utf8(u8"小型汽车")).View());
   EXPECT_EQ(fields.find("submit")->second, Utf8ToGbk(Utf8(u8"查 询")).View());
   EXPECT_EQ(fields.find("provice")->second, Utf8ToGbk(Utf8(u8"川")).View());
@@ -69,7 +68,7 @@ TEST(QueryGbk, TheFixedFieldsDecodeToTheirGbkTexts) {
 
 TEST(QueryGbk, AChinesePlateArrivesAsItsGbkBytes) {
   const Text plate = Utf8ToGbk(Utf8(u8"使A 12&3"));
-  const auto fields = testing_support::FormFields(BuildQueryBody(1, plate).View());
+  const auto fields = test::FormFields(BuildQueryBody(1, plate).View());
   EXPECT_EQ(fields.find("txtVehicleNo")->second, plate.View());
 }
 

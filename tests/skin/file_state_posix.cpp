@@ -26,7 +26,7 @@ bool HasWrittenHiddenState(const std::string& path, std::string* why) {
 }
 
 bool MakeDirectoryReadOnly(const std::string& directory) {
-  // As root the children run as nobody (ChildRun::unprivileged), for whom 0555 holds.
+  // As root the children run as nobody (ChildStart::unprivileged), for whom 0555 holds.
   return chmod(directory.c_str(), 0555) == 0;
 }
 

@@ -24,11 +24,7 @@ bool Readable(const std::string& bytes) {
       .has_value();
 }
 
-TEST(SkinEngine, IsBoundByItsExportedName) {
-  ASSERT_NE(test::RealEngine(), nullptr);
-}
-
-TEST(SkinEngine, NullAndNonPositiveLengthsAttachNothing) {
+TEST(SkinEngine, IsBoundByItsExportedNameAndAttachesNothingOfNullOrNonPositiveLength) {
   ASSERT_NE(test::RealEngine(), nullptr);
   const std::string skin(StoredSkin(kAppliedSkin).View());
   const auto* data = reinterpret_cast<const unsigned char*>(skin.data());

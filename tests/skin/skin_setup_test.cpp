@@ -11,7 +11,7 @@
 
 #include "platform/files.h"
 #include "skin/skin_setup.h"
-#include "tests/skin/child_process.h"
+#include "tests/skin/child_run.h"
 #include "tests/skin/file_state.h"
 #include "tests/skin/test_files.h"
 
@@ -51,7 +51,7 @@ std::vector<RecordedCall> RecordedCalls(const Folder& folder) {
 // Puts the probe into `folder` and starts it there with the skin number.
 test::ChildOutcome RunProbe(const Folder& folder, int number) {
   fs::copy_file(BuildPath(kProbeName), folder / kProbeName);
-  test::ChildRun run;
+  test::ChildStart run;
   run.program = (folder / kProbeName).string();
   run.arguments = {std::to_string(number)};
   run.directory = folder.Path().string();
@@ -170,7 +170,7 @@ TEST(EnsureSkinEngine, AWriteThatFailsHalfWayLeavesNothingAndTheNextStartWritesT
   if (!test::CanLimitFileSize()) GTEST_SKIP() << "no way to make a write fail half-way here";
   Folder folder;
   fs::copy_file(BuildPath(kProbeName), folder / kProbeName);
-  test::ChildRun run;
+  test::ChildStart run;
   run.program = (folder / kProbeName).string();
   run.arguments = {std::to_string(kAppliedSkin)};
   run.directory = folder.Path().string();
@@ -190,7 +190,7 @@ TEST(EnsureSkinEngine, AReadOnlyProgramDirectoryEndsInTheFatalError) {
   if (!test::MakeDirectoryReadOnly(folder.Path().string())) {
     GTEST_SKIP() << "no read-only program directory can be had on this platform";
   }
-  test::ChildRun run;
+  test::ChildStart run;
   run.program = (folder / kProbeName).string();
   run.arguments = {std::to_string(kAppliedSkin)};
   run.directory = folder.Path().string();
@@ -207,7 +207,7 @@ TEST(ProgramStart, WithADamagedEngineEndsInTheFatalError) {
   const std::string name = VQ_PROGRAM_FILE;
   fs::copy_file(BuildPath("program/" + name), folder / name);
   WriteWhole(folder / kEngineName, "MZ damaged");
-  test::ChildRun run;
+  test::ChildStart run;
   run.program = (folder / name).string();
   run.directory = folder.Path().string();
   const test::ChildOutcome outcome = test::RunChild(run, 90);

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 #include "ui/window_texts.h"
 
 namespace vq {
 namespace {
 
-std::string_view Utf8(std::u8string_view text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
+using test::Utf8;
 
 struct LiteralCase {
   const char* name;

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/utf8.h"
+
 namespace vq {
 namespace {
 
-std::string_view Utf8(std::u8string_view text) {
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
+using test::Utf8;
 
 TEST(GbkUtf8, ConvertsBothWays) {
   const Text gbk = Utf8ToGbk(Utf8(u8"京A12345 共有 3 条违章"));

@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/loopback_server.h"
 #include "tests/web/http_layer_lines.h"
-#include "tests/web/loopback_socket.h"
-#include "tests/web/recording_server.h"
 
 namespace vq {
 namespace {
 
+using test::Answer;
 using test::HttpReply;
-using test::RecordingServer;
+using test::LoopbackServer;
 
 constexpr std::string_view kAcceptLine =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
@@ -84,17 +84,13 @@ std::string LayerLine(const WireRequest& wire, std::string_view name) {
   return {};
 }
 
-std::string Url(const RecordingServer& server, std::string_view path) {
-  return "http://127.0.0.1:" + std::to_string(server.Port()) + std::string(path);
-}
-
 std::vector<std::string> Lines(std::initializer_list<std::string_view> lines) {
   return {lines.begin(), lines.end()};
 }
 
 TEST(FetchPage, QueryPostGoesOnTheWireLineByLine) {
-  RecordingServer server(HttpReply("<html>answer</html>"));
-  const std::string url = Url(server, "/android_3.7.php");
+  LoopbackServer server(Answer{HttpReply("<html>answer</html>")});
+  const std::string url = server.Url("/android_3.7.php");
   Text method = "POST";
   Text headers;
   const Text body = kQueryBody;
@@ -125,11 +121,11 @@ class FetchPageMethod : public testing::TestWithParam<MethodCase> {};
 
 TEST_P(FetchPageMethod, IsRewrittenOrKeptAsWritten) {
   const MethodCase& c = GetParam();
-  RecordingServer server(HttpReply("ok"));
+  LoopbackServer server(Answer{HttpReply("ok")});
   Text method = c.asked != nullptr ? Text(c.asked) : Text();
   const Text body = "a=1&b=2";
 
-  const Text page = FetchPage(Text(Url(server, "/m?x=1")), c.asked != nullptr ? &method : nullptr,
+  const Text page = FetchPage(Text(server.Url("/m?x=1")), c.asked != nullptr ? &method : nullptr,
                               nullptr, nullptr, &body);
 
   EXPECT_EQ(page.View(), "ok");
@@ -153,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MethodCase{"Post", "Post", true}, MethodCase{"post", "post", true}));
 
 TEST(FetchPage, PostWithEmptyBodySendsNoContentHeaders) {
-  RecordingServer server(HttpReply("ok"));
-  const std::string url = Url(server, "/empty");
+  LoopbackServer server(Answer{HttpReply("ok")});
+  const std::string url = server.Url("/empty");
   Text method = "POST";
   const Text body;
 
@@ -177,8 +173,8 @@ class FetchPageCallerHeaders : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(FetchPageCallerHeaders, GetOnlyTheDefaultsTheyLack) {
   const HeaderCase& c = GetParam();
-  RecordingServer server(HttpReply("ok"));
-  const std::string url = Url(server, "/h");
+  LoopbackServer server(Answer{HttpReply("ok")});
+  const std::string url = server.Url("/h");
   Text headers = c.caller_lines;
 
   EXPECT_EQ(FetchPage(Text(url), nullptr, nullptr, &headers).View(), "ok");
@@ -217,8 +213,8 @@ struct BodyCase {
 class FetchPageBody : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(FetchPageBody, IsReturnedUpToItsFirstZeroByte) {
-  RecordingServer server(HttpReply(GetParam().sent));
-  EXPECT_EQ(FetchPage(Text(Url(server, "/"))).View(), GetParam().returned);
+  LoopbackServer server(Answer{HttpReply(GetParam().sent)});
+  EXPECT_EQ(FetchPage(Text(server.Url("/"))).View(), GetParam().returned);
 }
 
 std::string LongPage() {
@@ -254,10 +250,10 @@ Outcome FetchWithin(std::chrono::seconds limit, const std::string& url, FetchCon
 }
 
 TEST(FetchPage, EndsWhenTheBodyIsInEvenIfTheServerKeepsTheConnection) {
-  RecordingServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nkept",
-                         RecordingServer::Answer::kReplyAndHold);
+  LoopbackServer server(
+      Answer{"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nkept", false, /*keep_open=*/true});
   FetchControls controls;  // the full time-out: only the length of the body can end it promptly
-  const Outcome outcome = FetchWithin(kPromptly, Url(server, "/"), controls);
+  const Outcome outcome = FetchWithin(kPromptly, server.Url("/"), controls);
   EXPECT_TRUE(outcome.ended);
   EXPECT_EQ(outcome.page, "kept");
 }
@@ -292,10 +288,10 @@ class FetchPageStalled : public testing::TestWithParam<const char*> {};
 // A server that takes the request and never answers; a POST's body sent just before must not
 // count as progress for long.
 TEST_P(FetchPageStalled, EndsAtTheTimeOut) {
-  RecordingServer server("", RecordingServer::Answer::kStall);
+  LoopbackServer server(Answer{"", false, /*keep_open=*/true});  // never answers
   FetchControls controls;
   controls.timeout_ms = 300;
-  const std::string url = Url(server, "/slow");
+  const std::string url = server.Url("/slow");
   Text method = GetParam();
   const Text body = kQueryBody;
   auto fetch = std::async(std::launch::async, [&] {
@@ -313,10 +309,10 @@ INSTANTIATE_TEST_SUITE_P(Methods, FetchPageStalled, testing::Values("GET", "POST
 
 // Runs FetchPage against a stalled server and stops it once the request has arrived.
 Outcome StopStalledFetch(FetchControls controls) {
-  RecordingServer server("", RecordingServer::Answer::kStall);
+  LoopbackServer server(Answer{"", false, /*keep_open=*/true});  // never answers
   ExchangeStop stop;
   controls.stop = &stop;
-  const std::string url = Url(server, "/slow");
+  const std::string url = server.Url("/slow");
   auto fetch = std::async(std::launch::async, [&] {
     return std::string(
         FetchPage(Text(url), nullptr, nullptr, nullptr, nullptr, nullptr, controls).View());
@@ -347,20 +343,20 @@ TEST(FetchPage, StoppedExchangeEndsAtTheLatestAtItsTimeOut) {
 }
 
 TEST(FetchPage, StopBeforeTheExchangeSendsNothing) {
-  RecordingServer server(HttpReply("never read"));
+  LoopbackServer server(Answer{HttpReply("never read")});
   ExchangeStop stop;
   stop.Stop();
   FetchControls controls;
   controls.stop = &stop;
 
-  EXPECT_EQ(FetchPage(Text(Url(server, "/")), nullptr, nullptr, nullptr, nullptr, nullptr, controls)
+  EXPECT_EQ(FetchPage(Text(server.Url("/")), nullptr, nullptr, nullptr, nullptr, nullptr, controls)
                 .View(),
             "");
   EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST(FetchPage, ProxySeesTheWholeUrlInTheRequestLine) {
-  RecordingServer proxy_server(HttpReply("via proxy"));
+  LoopbackServer proxy_server(Answer{HttpReply("via proxy")});
   const Text proxy(std::string("127.0.0.1:") + std::to_string(proxy_server.Port()));
   const std::string url = "http://origin.invalid:8080/a/b?x=1";
 
@@ -385,10 +381,10 @@ class FetchPageResponseHeaders : public testing::TestWithParam<int> {};
 
 TEST_P(FetchPageResponseHeaders, ComeBackWholeWhenAskedFor) {
   const std::string reply = HttpReply("body", FillerHeaders(GetParam()));
-  RecordingServer server(reply);
+  LoopbackServer server(Answer{reply});
   Text response_headers = "left over";
 
-  EXPECT_EQ(FetchPage(Text(Url(server, "/")), nullptr, nullptr, nullptr, nullptr, &response_headers)
+  EXPECT_EQ(FetchPage(Text(server.Url("/")), nullptr, nullptr, nullptr, nullptr, &response_headers)
                 .View(),
             "body");
 

@@ -11,13 +11,15 @@
 #include "form_fields.h"
 #include "plate_book.h"
 #include "rate_limiter.h"
+#include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 
 namespace query_service {
 namespace {
 
-std::string Utf8(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
+// The service takes its UTF-8 as strings.
+std::string Utf8(std::u8string_view text) {
+  return std::string(vq::test::Utf8(text));
 }
 
 struct DecodeCase {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "query/query_exchange.h"
+#include "tests/support/utf8.h"
 #include "tests/web/service_process.h"
 #include "web/fetch_page.h"
 
@@ -21,10 +22,7 @@ using test::ServiceProcess;
 
 constexpr std::int64_t kBeijingRow = 1;  // 京
 
-// The test's own sample plates, in UTF-8 as the data file is written.
-std::string_view Utf8(const char8_t* text) {
-  return reinterpret_cast<const char*>(text);
-}
+using test::Utf8;  // the test's own sample plates, in UTF-8 as the data file is written
 
 class QueryServiceTest : public testing::Test {
  protected:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tests/web/loopback_socket.h"
+#include "tests/support/loopback_socket.h"
 
 namespace vq::test {
 

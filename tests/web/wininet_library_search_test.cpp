@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "tests/web/recording_server.h"
+#include "tests/support/loopback_server.h"
 #include "web/fetch_page.h"
 
 namespace vq {
@@ -32,10 +32,9 @@ std::string DirectoryOf(const std::string& path) {
 TEST(WininetBinding, IgnoresAWininetDllNextToTheProgram) {
   const std::string decoy = DirectoryOf(ModulePath(nullptr)) + "\\wininet.dll";
   ASSERT_NE(GetFileAttributesA(decoy.c_str()), INVALID_FILE_ATTRIBUTES) << decoy;
-  test::RecordingServer server(test::HttpReply("from the system's wininet"));
+  test::LoopbackServer server(test::Answer{test::HttpReply("from the system's wininet")});
 
-  const Text page =
-      FetchPage(Text(std::string("http://127.0.0.1:") + std::to_string(server.Port()) + "/"));
+  const Text page = FetchPage(Text(server.Url("/")));
 
   EXPECT_EQ(page.View(), "from the system's wininet");
   EXPECT_EQ(GetModuleHandleA(decoy.c_str()), nullptr);

@@ -3,11 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "query/query_exchange.h"
-#include "ui/qt/created_event.h"
+#include "ui/created_event.h"
 #include "ui/qt/fatal_box.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/start_failure.h"
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
   vq::SetFatalBoxPresenter(&vq::ShowFatalBox);
   vq::SetCurrentDirectoryTo(vq::RunDirectory());
 
-  auto* window = new vq::MainWindow({vq::ProgramCreatedEvent(), vq::QueryEndpoint()});
+  vq::MainWindowSetup setup;
+  setup.on_created = vq::ProgramCreatedEvent();
+  setup.endpoint = vq::QueryEndpoint();
+  auto* window = new vq::MainWindow(std::move(setup));
   window->SetOnTornDown([] { QCoreApplication::quit(); });
   if (!window->TornDown()) {
     window->show();

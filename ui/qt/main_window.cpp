@@ -17,7 +17,7 @@
 #include "ui/qt/hidden_selection.h"
 #include "ui/qt/information_box.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/qt_window_ops.h"
+#include "ui/qt/window_ops.h"
 #include "ui/window_texts.h"
 
 namespace vq {
@@ -63,8 +63,8 @@ MainWindow::MainWindow(MainWindowSetup setup) : QWidget(nullptr) {
   gate_ = std::make_shared<WindowGate>(this);
   ops_ = std::make_shared<QtMainWindowOps>(gate_,
                                            WindowControls{province_, plate_, history_, results_});
-  workers_ = std::make_unique<QueryWorkers>(QueryWorkerSetup{
-      ops_, MakeInformationBox(gate_), std::move(setup.endpoint), setup.timeout_ms});
+  if (!setup.inform) setup.inform = MakeInformationBox(gate_);
+  workers_ = std::make_unique<QueryWorkers>(ops_, setup);
   connect(query_, &QPushButton::clicked, this, [this] { workers_->StartQuery(); });
   history_->SetOnLeftClick([this] { RecallHistoryRow(*ops_); });
 

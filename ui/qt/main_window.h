@@ -16,17 +16,12 @@
 
 #include "text/text.h"
 #include "ui/main_window_ops.h"
+#include "ui/main_window_setup.h"
 #include "ui/qt/report_list.h"
 #include "ui/qt/window_gate.h"
 #include "ui/query_worker.h"
 
 namespace vq {
-
-struct MainWindowSetup {
-  std::function<void()> on_created;  // the created event: run once, hidden, controls in place
-  Text endpoint;                     // where queries are posted
-  std::int32_t timeout_ms = 18000;
-};
 
 // Lives on the GUI thread, which alone creates, shows, closes and destroys it. The constructor
 // builds the window hidden and runs the created event; show() shows it centred.

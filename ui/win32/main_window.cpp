@@ -9,6 +9,7 @@
 #include "ui/history_recall.h"
 #include "ui/main_window_layout.h"
 #include "ui/win32/gbk_wide.h"
+#include "ui/win32/information_box.h"
 #include "ui/win32/label.h"
 #include "ui/win32/message_loop.h"
 #include "ui/window_texts.h"
@@ -205,8 +206,8 @@ bool MainWindow::CreateWindowAndControls() {
 
   if (!CreateControls()) return false;
   ops_ = std::make_shared<WindowControlOps>(controls_, GetCurrentThreadId());
-  workers_ = std::make_unique<QueryWorkers>(
-      QueryWorkerSetup{ops_, setup_.inform, setup_.endpoint, setup_.timeout_ms});
+  if (!setup_.inform) setup_.inform = ShowInformationBox;
+  workers_ = std::make_unique<QueryWorkers>(ops_, setup_);
   return true;
 }
 
@@ -321,7 +322,7 @@ int MainWindow::LiveCount() {
   return g_live_windows;
 }
 
-void MainWindow::Teardown() {
+void MainWindow::TearDown() {
   // The operations stop first, so that nothing a worker sends from now on reaches a control.
   if (ops_) ops_->MarkGone();
   if (workers_) workers_->StopLast();
@@ -399,7 +400,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       RunCarriedCall(lparam);
       return 0;
     case WM_DESTROY:
-      Teardown();
+      TearDown();
       return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);

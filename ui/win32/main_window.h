@@ -9,19 +9,13 @@
 
 #include "platform/handle_owners_win32.h"
 #include "text/text.h"
+#include "ui/main_window_setup.h"
 #include "ui/query_worker.h"
-#include "ui/win32/control_ops.h"
+#include "ui/win32/window_ops.h"
 
 namespace vq {
 
 inline constexpr wchar_t kMainWindowClassName[] = L"VqMainWindow";
-
-struct MainWindowSetup {
-  std::function<void()> on_created;  // the created event: controls exist, window not yet shown
-  Text endpoint;                     // where the queries are posted
-  std::int32_t timeout_ms = 18000;   // of each network step of a query
-  InformationBox inform;             // the rate-limit box, shown by the worker
-};
 
 class MainWindow {
  public:
@@ -62,7 +56,7 @@ class MainWindow {
   void MoveFocus(bool forward);
   void RememberFocus(HWND focus);  // when it is one of the controls
   void RestoreFocus();
-  void Teardown();
+  void TearDown();
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);

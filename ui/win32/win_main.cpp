@@ -6,8 +6,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "query/query_exchange.h"
-#include "ui/win32/created_event.h"
-#include "ui/win32/information_box.h"
+#include "ui/created_event.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 #include "ui/window_texts.h"
@@ -18,7 +17,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   vq::MainWindowSetup setup;
   setup.on_created = vq::ProgramCreatedEvent();
   setup.endpoint = vq::QueryEndpoint();
-  setup.inform = vq::ShowInformationBox;
   const auto window = vq::MainWindow::Create(std::move(setup));
   if (!window) vq::FatalError(vq::StartWindowFailed().View());
 

@@ -8,7 +8,7 @@
 #include "tests/ui/core/stand_in_window.h"
 #include "ui/history_recall.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 TEST(HistoryRecall, TheSelectedRowGoesBackIntoTheInputs) {
@@ -65,4 +65,4 @@ TEST(HistoryRecall, WritesTheProvinceBeforeReadingThePlate) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "tests/ui/answer_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/loopback_server.h"
 #include "tests/ui/core/stand_in_window.h"
 #include "ui/query_worker.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 struct CountCase {
@@ -35,8 +36,8 @@ TEST(QueryWorkerCount, AnAbsurdCountIsCutWhereNoRealCountReaches) {
   };
   std::map<std::string, std::string> counts;
   for (const CountCase& c : cases) counts[c.plate] = c.count;
-  AnswerServer server([&counts](const std::string& plate) {
-    return Answer{FoundPage(counts.at(plate)), false};
+  LoopbackServer server([&counts](const std::string& plate) {
+    return Answer{HttpReply(FoundPage(counts.at(plate)))};
   });
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.plate);
@@ -47,7 +48,10 @@ TEST(QueryWorkerCount, AnAbsurdCountIsCutWhereNoRealCountReaches) {
       return 0;
     });
     ExchangeStop stop;
-    RunQuery({window, [](const Text&, const Text&) {}, Text(server.Endpoint()), 5000}, stop);
+    MainWindowSetup setup;
+    setup.endpoint = Text(server.Endpoint());
+    setup.timeout_ms = 5000;
+    RunQuery(*window, setup, stop);
     const WindowState state = window->OnWindowThread([](WindowState& s) { return s; });
     ASSERT_EQ(state.results.size(), 1u);
     EXPECT_EQ(state.results[0], c.shown);
@@ -55,4 +59,4 @@ TEST(QueryWorkerCount, AnAbsurdCountIsCutWhereNoRealCountReaches) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

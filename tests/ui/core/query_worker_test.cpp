@@ -4,29 +4,46 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "tests/ui/answer_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/query_counter.h"
 #include "tests/ui/core/stand_in_window.h"
 #include "ui/query_worker.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 struct Shown {
   Text text, title;
 };
 
+// The boxes the workers showed. Shared with them, as a worker may outlive the test.
+struct ShownBoxes {
+  std::mutex mutex;
+  std::vector<Shown> shown;
+};
+
 class QueryWorker : public ::testing::Test {
  protected:
-  QueryWorkerSetup WorkerSetup() {
-    return {window_,
-            [this](const Text& text, const Text& title) {
-              std::lock_guard lock(boxes_mutex_);
-              boxes_.push_back({text, title});
-            },
-            Text(server_.Endpoint()), 5000};
+  MainWindowSetup WorkerSetup() {
+    MainWindowSetup setup;
+    setup.endpoint = Text(server_.Endpoint());
+    setup.timeout_ms = 5000;
+    setup.inform = [boxes = boxes_](const Text& text, const Text& title) {
+      std::lock_guard lock(boxes->mutex);
+      boxes->shown.push_back({text, title});
+    };
+    queries_.HookInto(setup);
+    return setup;
   }
+  void Run(const MainWindowSetup& setup) {
+    ExchangeStop stop;
+    RunQuery(*window_, setup, stop);
+  }
+  void Run() { Run(WorkerSetup()); }
   void Type(int province, const char* plate) {
     window_->OnWindowThread([&](WindowState& s) {
       s.selection = province;
@@ -38,14 +55,17 @@ class QueryWorker : public ::testing::Test {
     return window_->OnWindowThread([](WindowState& s) { return s; });
   }
   std::vector<Shown> Boxes() {
-    std::lock_guard lock(boxes_mutex_);
-    return boxes_;
+    std::lock_guard lock(boxes_->mutex);
+    return boxes_->shown;
+  }
+  std::string Field(std::size_t request, std::string_view name) const {
+    return FormField(server_.Bodies().at(request), name);
   }
 
-  AnswerServer server_{ByPlate};
+  LoopbackServer server_{ByPlate};
   std::shared_ptr<StandInWindow> window_ = std::make_shared<StandInWindow>();
-  std::mutex boxes_mutex_;
-  std::vector<Shown> boxes_;
+  std::shared_ptr<ShownBoxes> boxes_ = std::make_shared<ShownBoxes>();
+  QueryCounter queries_;
 };
 
 TEST_F(QueryWorker, OutcomesReachTheLists) {
@@ -53,19 +73,24 @@ TEST_F(QueryWorker, OutcomesReachTheLists) {
     const char* plate;
     std::vector<Text> results;
     bool history;
+    bool service = true;  // false: nothing listens where the form goes
   };
   const std::vector<Case> cases = {
       {"A12343", {"京A12343 共有 3 条违章"}, true},
       {"E12345", {"京E12345 共有  条违章"}, true},
       {"R1", {}, false},
       {"N1", {}, false},
+      {"A5", {}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plate);
     window_ = std::make_shared<StandInWindow>();
     Type(1, c.plate);
-    ExchangeStop stop;
-    RunQuery(WorkerSetup(), stop);
+    MainWindowSetup setup = WorkerSetup();
+    if (!c.service) {
+      setup.endpoint = Text("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/");
+    }
+    Run(setup);
     const WindowState state = State();
     EXPECT_EQ(state.results, c.results);
     ASSERT_EQ(state.history.size(), c.history ? 1u : 0u);
@@ -82,11 +107,10 @@ TEST_F(QueryWorker, OutcomesReachTheLists) {
 
 TEST_F(QueryWorker, TheFormCarriesTheProvinceAndPlateReadBeforeTheExchange) {
   Type(30, "A7");
-  ExchangeStop stop;
-  RunQuery(WorkerSetup(), stop);
+  Run();
   ASSERT_EQ(server_.Bodies().size(), 1u);
-  EXPECT_EQ(AnswerServer::FieldOf(server_.Bodies()[0], "provice"), "%B4%A8");
-  EXPECT_EQ(AnswerServer::FieldOf(server_.Bodies()[0], "txtVehicleNo"), "A7");
+  EXPECT_EQ(Field(0, "provice"), "%B4%A8");
+  EXPECT_EQ(Field(0, "txtVehicleNo"), "A7");
   const std::vector<std::string> calls = window_->Calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[0], "ProvinceSelection");
@@ -95,17 +119,16 @@ TEST_F(QueryWorker, TheFormCarriesTheProvinceAndPlateReadBeforeTheExchange) {
 
 TEST_F(QueryWorker, NoSelectionSendsAnEmptyProvince) {
   Type(-1, "A7");
-  ExchangeStop stop;
-  RunQuery(WorkerSetup(), stop);
+  Run();
   ASSERT_EQ(server_.Bodies().size(), 1u);
-  EXPECT_EQ(AnswerServer::FieldOf(server_.Bodies()[0], "provice"), "");
+  EXPECT_EQ(Field(0, "provice"), "");
 }
 
 TEST_F(QueryWorker, TheResultNamesWhatWasQueriedWhenTheInputsChangeMeanwhile) {
   Type(1, "H12345");
-  QueryWorkers workers(WorkerSetup());
+  QueryWorkers workers(window_, WorkerSetup());
   workers.StartQuery();
-  ASSERT_TRUE(server_.WaitForForms(1));
+  ASSERT_TRUE(server_.WaitForRequests(1));
   Type(30, "B67890");
   server_.Let("H12345");
   ASSERT_TRUE(window_->WaitFor(
@@ -117,10 +140,10 @@ TEST_F(QueryWorker, TheResultNamesWhatWasQueriedWhenTheInputsChangeMeanwhile) {
 }
 
 TEST_F(QueryWorker, OverlappingWorkersShowAnswersInTheOrderTheyArrive) {
-  QueryWorkers workers(WorkerSetup());
+  QueryWorkers workers(window_, WorkerSetup());
   Type(1, "H1");
   workers.StartQuery();
-  ASSERT_TRUE(server_.WaitForForms(1));
+  ASSERT_TRUE(server_.WaitForRequests(1));
   Type(30, "A2");
   workers.StartQuery();
   ASSERT_TRUE(window_->WaitFor([](const WindowState& s) { return s.results.size() == 1; }));
@@ -131,41 +154,42 @@ TEST_F(QueryWorker, OverlappingWorkersShowAnswersInTheOrderTheyArrive) {
 }
 
 TEST_F(QueryWorker, StopLastSilencesOnlyTheLastWorker) {
-  QueryWorkers workers(WorkerSetup());
+  QueryWorkers workers(window_, WorkerSetup());
   Type(1, "H1");
   workers.StartQuery();
-  ASSERT_TRUE(server_.WaitForForms(1));
+  ASSERT_TRUE(server_.WaitForRequests(1));
   Type(1, "H2");
   workers.StartQuery();
-  ASSERT_TRUE(server_.WaitForForms(2));
+  ASSERT_TRUE(server_.WaitForRequests(2));
   workers.StopLast();
   server_.Let("H2");
   server_.Let("H1");
-  ASSERT_TRUE(window_->WaitFor([](const WindowState& s) { return s.results.size() == 1; }));
+  ASSERT_TRUE(queries_.WaitForEnded(2));
   EXPECT_EQ(State().results, std::vector<Text>{Text("京H1 共有 1 条违章")});
 }
 
 TEST_F(QueryWorker, AClosedWindowReceivesNothing) {
-  QueryWorkers workers(WorkerSetup());
+  QueryWorkers workers(window_, WorkerSetup());
   Type(1, "H1");
   workers.StartQuery();
-  ASSERT_TRUE(server_.WaitForForms(1));
+  ASSERT_TRUE(server_.WaitForRequests(1));
   window_->Close();
   server_.Let("H1");
+  ASSERT_TRUE(queries_.WaitForEnded(1));
   // A query that starts after the close reads the empty inputs and adds nothing either.
-  ExchangeStop stop;
-  RunQuery(WorkerSetup(), stop);
+  Run();
   EXPECT_TRUE(State().results.empty());
   EXPECT_TRUE(State().history.empty());
 }
 
 TEST_F(QueryWorker, StopLastBeforeAnyQueryDoesNothing) {
-  QueryWorkers workers(WorkerSetup());
+  QueryWorkers workers(window_, WorkerSetup());
   workers.StopLast();
   Type(1, "A4");
   workers.StartQuery();
-  ASSERT_TRUE(window_->WaitFor([](const WindowState& s) { return s.results.size() == 1; }));
+  ASSERT_TRUE(queries_.WaitForEnded(1));
+  EXPECT_EQ(State().results, std::vector<Text>{Text("京A4 共有 4 条违章")});
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -18,7 +18,7 @@
 #include "query/provinces.h"
 #include "ui/main_window_ops.h"
 
-namespace vq::testing {
+namespace vq::test {
 
 struct WindowState {
   int selection = 0;                         // 组合框1 starts on 津
@@ -175,4 +175,4 @@ class StandInWindow final : public MainWindowOps {
   std::thread thread_;
 };
 
-}  // namespace vq::testing
+}  // namespace vq::test

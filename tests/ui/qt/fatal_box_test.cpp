@@ -9,7 +9,7 @@
 #include "tests/ui/qt/window_test_support.h"
 #include "ui/qt/fatal_box.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 TEST(FatalBox, OnTheGuiThreadShowsTheMessageUntilClosed) {
@@ -31,11 +31,11 @@ TEST(FatalBox, OnTheGuiThreadShowsTheMessageUntilClosed) {
 TEST(FatalBox, OffTheGuiThreadShowsNothing) {
   auto call = std::async(std::launch::async, [] { ShowFatalBox("no box"); });
   ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  RunFor(50);
+  QCoreApplication::sendPostedEvents();  // what the call may have posted to this thread runs now
   for (QWidget* top : QApplication::topLevelWidgets()) {
     EXPECT_EQ(qobject_cast<QMessageBox*>(top), nullptr);
   }
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -3,10 +3,12 @@
 
 #include <vector>
 
-#include "tests/ui/answer_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/query_counter.h"
 #include "tests/ui/qt/window_test_support.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 std::vector<QWidget*> FocusOrder(const MainWindow& window) {
@@ -81,20 +83,25 @@ TEST(Keyboard, EscClosesTheWindowFromEveryControl) {
 }
 
 TEST(Keyboard, EnterStartsNothingAndTheSpaceBarOnTheButtonStartsAQuery) {
-  AnswerServer server([](const std::string&) { return Answer{FoundPage("2")}; });
-  auto window = OpenWindow(server.Endpoint());
+  LoopbackServer server(ByPlate);
+  QueryCounter queries;
+  MainWindowSetup setup = TestWindowSetup(server.Endpoint());
+  queries.HookInto(setup);
+  auto window = OpenWindow(std::move(setup));
   window->PlateEdit()->setText("A12345");
+  // A key's handling, and the start of any query it causes, are over when keyClick returns.
   QTest::keyClick(window->PlateEdit(), Qt::Key_Return);
   window->QueryButton()->setFocus();
   QTest::keyClick(window->QueryButton(), Qt::Key_Return);
   QTest::keyClick(window->QueryButton(), Qt::Key_Enter);
   EXPECT_EQ(QApplication::focusWidget(), window->QueryButton()) << "Enter moves no focus";
+  EXPECT_EQ(queries.Started(), 0);
   QTest::keyClick(window->QueryButton(), Qt::Key_Space);
-  ASSERT_TRUE(RunUntil([&] { return window->Results()->topLevelItemCount() == 1; }));
-  RunFor(300);  // a query started by Enter would have arrived with the one of the space bar
-  EXPECT_EQ(server.Bodies().size(), 1u);
+  EXPECT_EQ(queries.Started(), 1);
+  ASSERT_TRUE(RunUntil([&] { return queries.Ended() == 1; }));
+  EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_EQ(window->Results()->topLevelItemCount(), 1);
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -8,19 +8,21 @@
 
 #include <string>
 
-#include "tests/ui/answer_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/loopback_server.h"
 #include "tests/ui/qt/window_test_support.h"
 #include "web/page_buffer.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 TEST(LongCount, FiftyQueriesWithAPageLongCountKeepTheWindowRunning) {
   constexpr int kQueries = 50;
   // A count that fills the page to just under its bound, so that it is read whole.
   const std::string count(kPageByteLimit - 1024, '9');
-  AnswerServer server([&count](const std::string&) { return Answer{FoundPage(count), false}; });
-  std::unique_ptr<MainWindow> window = OpenWindow(server.Endpoint());
+  LoopbackServer server(
+      [&count](const std::string&) { return Answer{HttpReply(FoundPage(count))}; });
+  std::unique_ptr<MainWindow> window = OpenWindow(TestWindowSetup(server.Endpoint()));
   window->ProvinceCombo()->setCurrentIndex(1);
   window->PlateEdit()->setText("A1");
 
@@ -49,4 +51,4 @@ TEST(LongCount, FiftyQueriesWithAPageLongCountKeepTheWindowRunning) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -1,20 +1,28 @@
-// Queries from the button to the lists, against a query service on loopback.
+// The query wiring of the Qt window: the button starts a worker, the rate limit shows Qt's box,
+// and closing the window silences the workers that still wait. What each answer shows is the
+// shared worker's, tested without a toolkit in tests/ui/core.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <map>
 #include <vector>
 
-#include "tests/ui/answer_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/query_counter.h"
 #include "tests/ui/qt/window_test_support.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 class Query : public ::testing::Test {
  protected:
+  MainWindowSetup WindowSetup() {
+    MainWindowSetup setup = TestWindowSetup(server_.Endpoint());
+    queries_.HookInto(setup);
+    return setup;
+  }
   // Sets the inputs and clicks 按钮1. The worker reads the inputs when this thread next runs its
   // events, so a test waits for the form before it changes them again.
   void Ask(int province, const char* plate) {
@@ -22,33 +30,10 @@ class Query : public ::testing::Test {
     window_->PlateEdit()->setText(plate);
     QTest::mouseClick(window_->QueryButton(), Qt::LeftButton);
   }
-  QStringList Results() const {
-    QStringList lines;
-    for (int i = 0; i < window_->Results()->topLevelItemCount(); ++i) {
-      lines << window_->Results()->topLevelItem(i)->text(0);
-    }
-    return lines;
-  }
-  QStringList History() const {
-    QStringList cells;
-    for (int i = 0; i < window_->History()->topLevelItemCount(); ++i) {
-      cells << window_->History()->topLevelItem(i)->text(0)
-            << window_->History()->topLevelItem(i)->text(1);
-    }
-    return cells;
-  }
-  // The worker appends the row, then fills its cells: wait for the last cell.
-  bool WaitForHistoryRows(int count) const {
-    return RunUntil([&] {
-      const QTreeWidget* list = window_->History();
-      return list->topLevelItemCount() == count &&
-             !list->topLevelItem(count - 1)->text(1).isEmpty();
-    });
-  }
   // The worker needs this thread to read the inputs before it sends anything, so the event loop
   // keeps running while the forms are awaited.
   bool WaitForForms(std::size_t count) {
-    return RunUntil([&] { return server_.Bodies().size() >= count; });
+    return RunUntil([&] { return server_.RequestCount() >= count; });
   }
   static std::vector<QMessageBox*> Boxes() {
     std::vector<QMessageBox*> boxes;
@@ -60,26 +45,23 @@ class Query : public ::testing::Test {
     return boxes;
   }
 
-  AnswerServer server_{ByPlate};
-  std::unique_ptr<MainWindow> window_ = OpenWindow(server_.Endpoint());
+  LoopbackServer server_{ByPlate};
+  QueryCounter queries_;
+  std::unique_ptr<MainWindow> window_ = OpenWindow(WindowSetup());
 };
 
-TEST_F(Query, ACountAddsTheResultLineAndTheHistoryRow) {
+TEST_F(Query, TheButtonSendsTheInputsAndTheAnswerReachesBothLists) {
   Ask(1, "A12343");
-  ASSERT_TRUE(WaitForHistoryRows(1));
-  EXPECT_EQ(Results(), QStringList{Shown(u8"京A12343 共有 3 条违章")});
-  EXPECT_EQ(History(), (QStringList{Shown(u8"京"), "A12343"}));
-  ASSERT_EQ(server_.Bodies().size(), 1u);
-  EXPECT_EQ(AnswerServer::FieldOf(server_.Bodies()[0], "provice"), "%BE%A9");
-  EXPECT_EQ(AnswerServer::FieldOf(server_.Bodies()[0], "txtVehicleNo"), "A12343");
+  ASSERT_TRUE(RunUntil([&] { return queries_.Ended() == 1; }));
+  ASSERT_EQ(window_->Results()->topLevelItemCount(), 1);
+  EXPECT_EQ(window_->Results()->topLevelItem(0)->text(0), Shown(u8"京A12343 共有 3 条违章"));
+  ASSERT_EQ(window_->History()->topLevelItemCount(), 1);
+  EXPECT_EQ(window_->History()->topLevelItem(0)->text(0), Shown(u8"京"));
+  EXPECT_EQ(window_->History()->topLevelItem(0)->text(1), QString("A12343"));
+  ASSERT_EQ(server_.RequestCount(), 1u);
+  EXPECT_EQ(FormField(server_.Bodies()[0], "provice"), "%BE%A9");
+  EXPECT_EQ(FormField(server_.Bodies()[0], "txtVehicleNo"), "A12343");
   EXPECT_TRUE(window_->History()->selectedItems().isEmpty()) << "a new row is not selected";
-}
-
-TEST_F(Query, AnEmptyCountStillAddsBoth) {
-  Ask(1, "E12345");
-  ASSERT_TRUE(WaitForHistoryRows(1));
-  EXPECT_EQ(Results(), QStringList{Shown(u8"京E12345 共有  条违章")});
-  EXPECT_EQ(History(), (QStringList{Shown(u8"京"), "E12345"}));
 }
 
 TEST_F(Query, TheRateLimitShowsItsOwnModelessBoxPerQueryAndChangesNoList) {
@@ -97,49 +79,14 @@ TEST_F(Query, TheRateLimitShowsItsOwnModelessBoxPerQueryAndChangesNoList) {
   }
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window stays usable";
   Ask(1, "A3");  // and does: another query goes through while the boxes are open
-  ASSERT_TRUE(RunUntil([&] { return window_->Results()->topLevelItemCount() == 1; }));
-  EXPECT_EQ(Results(), QStringList{Shown(u8"京A3 共有 3 条违章")});
+  ASSERT_TRUE(RunUntil([&] { return queries_.Ended() == 1; }));
+  EXPECT_EQ(window_->Results()->topLevelItemCount(), 1);
+  EXPECT_EQ(window_->Results()->topLevelItem(0)->text(0), Shown(u8"京A3 共有 3 条违章"));
   for (QMessageBox* box : Boxes()) box->button(QMessageBox::Ok)->click();
-  ASSERT_TRUE(RunUntil([&] { return Boxes().empty(); }));
-  EXPECT_TRUE(WaitForHistoryRows(1));
-}
-
-TEST_F(Query, AnUnusablePageOrNoServiceChangesNothing) {
-  Ask(1, "N1");
-  ASSERT_TRUE(WaitForForms(1));
-  auto silent = OpenWindow(kDeadEndpoint);
-  silent->PlateEdit()->setText("A1");
-  QTest::mouseClick(silent->QueryButton(), Qt::LeftButton);
-  Ask(1, "A2");  // answered after the unusable page was sent
-  ASSERT_TRUE(RunUntil([&] { return window_->Results()->topLevelItemCount() == 1; }));
-  RunFor(300);
-  EXPECT_EQ(Results(), QStringList{Shown(u8"京A2 共有 2 条违章")});
-  EXPECT_EQ(silent->Results()->topLevelItemCount(), 0);
-  EXPECT_EQ(silent->History()->topLevelItemCount(), 0);
+  ASSERT_TRUE(RunUntil([&] { return queries_.Ended() == 3; })) << "closing a box ends its worker";
   EXPECT_TRUE(Boxes().empty());
-}
-
-TEST_F(Query, OverlappingQueriesAreShownInTheOrderTheirAnswersArrive) {
-  Ask(1, "H1");
-  ASSERT_TRUE(WaitForForms(1));
-  Ask(30, "A2");
-  ASSERT_TRUE(WaitForHistoryRows(1));  // the second query is wholly shown before the first ends
-  server_.Let("H1");
-  ASSERT_TRUE(WaitForHistoryRows(2));
-  EXPECT_EQ(Results(), (QStringList{Shown(u8"川A2 共有 2 条违章"), Shown(u8"京H1 共有 1 条违章")}));
-  EXPECT_EQ(History(), (QStringList{Shown(u8"川"), "A2", Shown(u8"京"), "H1"}));
-}
-
-TEST_F(Query, TheResultNamesWhatWasQueriedWhenTheInputsChangeMeanwhile) {
-  Ask(1, "H12345");
-  ASSERT_TRUE(WaitForForms(1));
-  window_->ProvinceCombo()->setCurrentIndex(30);
-  window_->PlateEdit()->setText("B67890");
-  server_.Let("H12345");
-  ASSERT_TRUE(WaitForHistoryRows(1));
-  EXPECT_EQ(Results(), QStringList{Shown(u8"京H12345 共有 5 条违章")});
-  EXPECT_EQ(History(), (QStringList{Shown(u8"京"), "H12345"}));
-  EXPECT_EQ(window_->PlateEdit()->text(), QString("B67890"));
+  EXPECT_EQ(window_->Results()->topLevelItemCount(), 1);
+  EXPECT_EQ(window_->History()->topLevelItemCount(), 1);
 }
 
 TEST_F(Query, ClosingTheWindowWhileQueriesWaitShowsNoneOfTheirResults) {
@@ -156,7 +103,8 @@ TEST_F(Query, ClosingTheWindowWhileQueriesWaitShowsNoneOfTheirResults) {
   EXPECT_TRUE(torn_down);
   server_.Let("H1");
   server_.Let("H3");
-  RunFor(500);
+  // The box's worker ends with the window; the two others once their answers have come.
+  ASSERT_TRUE(RunUntil([&] { return queries_.Ended() == 3; }));
   EXPECT_EQ(window_->Results()->topLevelItemCount(), 0);
   EXPECT_EQ(window_->History()->topLevelItemCount(), 0);
   for (QMessageBox* box : Boxes()) box->close();
@@ -164,4 +112,4 @@ TEST_F(Query, ClosingTheWindowWhileQueriesWaitShowsNoneOfTheirResults) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

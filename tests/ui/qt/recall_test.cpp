@@ -5,7 +5,7 @@
 
 #include "tests/ui/qt/window_test_support.h"
 
-namespace vq::testing {
+namespace vq::test {
 namespace {
 
 struct Row {
@@ -112,4 +112,4 @@ TEST(Recall, RightClicksKeysAndTheResultListRecallNothing) {
 }
 
 }  // namespace
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -12,19 +12,16 @@
 #include <string_view>
 #include <thread>
 
-#include "text/gbk_utf8.h"
+#include "tests/support/utf8.h"
 #include "text/text.h"
 #include "ui/qt/main_window.h"
 
-namespace vq::testing {
+namespace vq::test {
 
-// A u8"" literal as the QString a control shows, and as the GBK Text an operation returns.
+// A u8"" literal as the QString a control shows (Gbk() gives the Text an operation returns).
 inline QString Shown(std::u8string_view utf8) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()),
-                           static_cast<qsizetype>(utf8.size()));
-}
-inline Text Gbk(std::u8string_view utf8) {
-  return Utf8ToGbk(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+  const std::string_view bytes = Utf8(utf8);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // Runs the event loop until `done()` holds or ten seconds have passed; whether it holds.
@@ -40,21 +37,20 @@ bool RunUntil(Done done, int limit_ms = 10000) {
   return true;
 }
 
-// Runs the event loop for a while: for the absence of an effect that would come from the loop.
-inline void RunFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // An endpoint where nothing listens: the exchange fails at once.
 inline constexpr const char* kDeadEndpoint = "http://127.0.0.1:9/android_3.7.php";
 
-// A shown, active window posting to `endpoint`, with no created event of its own.
-inline std::unique_ptr<MainWindow> OpenWindow(const std::string& endpoint = kDeadEndpoint,
-                                              std::function<void()> on_created = {}) {
-  auto window =
-      std::make_unique<MainWindow>(MainWindowSetup{std::move(on_created), Text(endpoint), 5000});
+// The set-up of a test's window: posting to `endpoint`, no created event of its own.
+inline MainWindowSetup TestWindowSetup(const std::string& endpoint = kDeadEndpoint) {
+  MainWindowSetup setup;
+  setup.endpoint = Text(endpoint);
+  setup.timeout_ms = 5000;
+  return setup;
+}
+
+// A shown, active window created with `setup`.
+inline std::unique_ptr<MainWindow> OpenWindow(MainWindowSetup setup = TestWindowSetup()) {
+  auto window = std::make_unique<MainWindow>(std::move(setup));
   window->show();
   window->activateWindow();
   QApplication::setActiveWindow(window.get());
@@ -63,4 +59,4 @@ inline std::unique_ptr<MainWindow> OpenWindow(const std::string& endpoint = kDea
   return window;
 }
 
-}  // namespace vq::testing
+}  // namespace vq::test

@@ -28,7 +28,7 @@ class HistoryClick : public MainWindowTest {
   }
   void Click(HWND list, POINT at, bool right = false) {
     PostClick(list, at, right);
-    PumpFor(60);
+    PumpPending();
   }
   void TypeInputs(int province, const Text& plate) {
     Ops().SetProvinceSelection(province);
@@ -115,7 +115,7 @@ TEST_F(HistoryClick, RightClicksKeysAndTheResultListRecallNothing) {
 
   SetFocus(Controls().history_list);
   PostKey(Controls().history_list, VK_DOWN);
-  PumpFor(60);
+  PumpPending();
   EXPECT_EQ(Ops().ProvinceSelection(), 5);
   EXPECT_EQ(Ops().PlateText(), Text("ZZZ"));
 

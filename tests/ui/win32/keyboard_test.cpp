@@ -43,7 +43,7 @@ class Keyboard : public MainWindowTest {
   // Presses `key` where the focus is and lets the window handle it.
   void Press(WPARAM key) {
     PostKey(GetFocus(), key);
-    PumpFor(30);
+    PumpPending();
   }
   std::vector<HWND> FocusOrder() const {
     const WindowControls& c = Controls();
@@ -87,7 +87,7 @@ TEST_F(Keyboard, TabNeverReachesTheFocusedControl) {
   SetWindowSubclass(Controls().plate_edit, CountKeys, 1, reinterpret_cast<DWORD_PTR>(&keys));
   SetFocus(Controls().plate_edit);
   PostKey(Controls().plate_edit, 'A');
-  PumpFor(30);
+  PumpPending();
   EXPECT_EQ(keys, 2);  // the letter's key-down and character arrive
   keys = 0;
   Press(VK_TAB);

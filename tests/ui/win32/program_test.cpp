@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/win32/loopback_server.h"
+#include "tests/support/answer_pages.h"
+#include "tests/support/child_process.h"
+#include "tests/support/loopback_server.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,11 +15,9 @@
 namespace {
 
 // The program's path as Wine sees it: the build's Unix path on drive Z:.
-std::wstring ProgramPath() {
-  std::wstring path = L"Z:";
-  for (const char* p = VQ_PROGRAM_PATH; *p != '\0'; ++p) {
-    path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-  }
+std::string ProgramPath() {
+  std::string path = "Z:" + std::string(VQ_PROGRAM_PATH);
+  std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }
 
@@ -27,7 +27,7 @@ struct ModuleDeleter {
 using Module = std::unique_ptr<HINSTANCE__, ModuleDeleter>;
 
 Module LoadProgram() {
-  return Module(LoadLibraryExW(ProgramPath().c_str(), nullptr,
+  return Module(LoadLibraryExA(ProgramPath().c_str(), nullptr,
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
@@ -77,52 +77,25 @@ TEST(Program, ItsIconHasFiveImagesIn32BitColour) {
   EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128}));
 }
 
-// The running program, ended at the latest when the test ends.
-class RunningProgram {
- public:
-  RunningProgram() {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring command = L"\"" + ProgramPath() + L"\"";
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process_)) {
-      CloseHandle(process_.hThread);
+// The program's main window, once it has appeared (the first start of a prefix is slow).
+HWND WindowOf(const vq::test::ChildProcess& program) {
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    HWND window = FindWindowW(L"VqMainWindow", nullptr);
+    DWORD owner = 0;
+    if (window != nullptr && IsWindowVisible(window)) {
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == program.Id()) return window;
     }
+    Sleep(50);
   }
-  ~RunningProgram() {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
-      TerminateProcess(process_.hProcess, 1);
-    }
-    CloseHandle(process_.hProcess);
-  }
-  [[nodiscard]] bool Started() const { return process_.hProcess != nullptr; }
+  return nullptr;
+}
 
-  // The program's main window, once it has appeared (the first start of a prefix is slow).
-  [[nodiscard]] HWND Window() const {
-    for (int attempt = 0; attempt < 600; ++attempt) {
-      HWND window = FindWindowW(L"VqMainWindow", nullptr);
-      DWORD owner = 0;
-      if (window != nullptr && IsWindowVisible(window)) {
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == process_.dwProcessId) return window;
-      }
-      Sleep(50);
-    }
-    return nullptr;
-  }
-
-  // The exit code once the process has ended within `ms`; STILL_ACTIVE otherwise.
-  [[nodiscard]] DWORD ExitCodeWithin(DWORD ms) const {
-    WaitForSingleObject(process_.hProcess, ms);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-};
+vq::test::ChildStart ProgramStart() {
+  vq::test::ChildStart start;
+  start.program = ProgramPath();
+  return start;
+}
 
 void PressEscape(HWND window) {
   PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -130,36 +103,35 @@ void PressEscape(HWND window) {
 }
 
 TEST(Program, EscEndsTheProgramWithExitCodeZero) {
-  RunningProgram program;
+  vq::test::ChildProcess program(ProgramStart());
   ASSERT_TRUE(program.Started());
-  HWND window = program.Window();
+  HWND window = WindowOf(program);
   ASSERT_NE(window, nullptr);
   PressEscape(window);
-  EXPECT_EQ(program.ExitCodeWithin(10000), 0u);
+  EXPECT_EQ(program.WaitForExit(10000), 0);
 }
 
 TEST(Program, EndsAtOnceWhileAQueryStillWaitsForItsAnswer) {
   // The program posts to the stand-in service's address, which must be free for this test.
-  vq::test::LoopbackServer service(18080);
-  if (!service.Listening()) GTEST_SKIP() << "127.0.0.1:18080 is in use";
-  auto never = std::make_shared<vq::test::Gate>();
-  service.Answer("", {"<html>您查询的 共有 <font color='red'><font color=red>1</font></font> "
-                      "条违章！</div>",
-                      never, nullptr});
-  RunningProgram program;
+  // Every answer is held back until the test ends.
+  vq::test::LoopbackServer service(
+      [](const std::string&) {
+        return vq::test::Answer{vq::test::HttpReply(vq::test::FoundPage("1")), true};
+      },
+      18080);
+  if (service.Port() == 0) GTEST_SKIP() << "127.0.0.1:18080 is in use";
+  vq::test::ChildProcess program(ProgramStart());
   ASSERT_TRUE(program.Started());
-  HWND window = program.Window();
+  HWND window = WindowOf(program);
   ASSERT_NE(window, nullptr);
   HWND button = FindWindowExW(window, nullptr, L"Button", nullptr);
   ASSERT_NE(button, nullptr);
   PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-  for (int attempt = 0; attempt < 200 && service.ReceivedCount() == 0; ++attempt) Sleep(50);
-  ASSERT_EQ(service.ReceivedCount(), 1);
+  ASSERT_TRUE(service.WaitForRequests(1));
 
   PressEscape(window);
-  EXPECT_EQ(program.ExitCodeWithin(5000), 0u);  // the answer is still held back
-  never->Open();
+  EXPECT_EQ(program.WaitForExit(5000), 0);  // the answer is still held back
 }
 
 }  // namespace

@@ -10,13 +10,17 @@
 
 namespace vq::test {
 
+void PumpPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message != WM_QUIT) ProcessMessage(message);
+  }
+}
+
 bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms) {
   const ULONGLONG deadline = GetTickCount64() + limit_ms;
   for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message != WM_QUIT) ProcessMessage(message);
-    }
+    PumpPending();
     if (done()) return true;
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return false;

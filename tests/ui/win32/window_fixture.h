@@ -20,8 +20,13 @@ inline constexpr DWORD kWaitLimitMs = 10000;  // no wait of a test lasts longer
 // `limit_ms` has passed; whether `done` held.
 bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms = kWaitLimitMs);
 
-// Handles this thread's messages for `ms` milliseconds.
+// Handles this thread's messages for `ms` milliseconds: for what comes from outside the thread
+// (the display's activation, focus and paint), never to see that something did not happen.
 void PumpFor(DWORD ms);
+
+// Handles every message now queued for this thread, and those that they queue in turn: after
+// posted input, whatever the window does with it has been done.
+void PumpPending();
 
 // A key press (down and up) posted to `target`, as the keyboard would queue it.
 void PostKey(HWND target, WPARAM key);

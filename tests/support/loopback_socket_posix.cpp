@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tests/web/loopback_socket.h"
+#include "tests/support/loopback_socket.h"
 
 namespace vq::test {
 namespace {
@@ -56,8 +56,12 @@ bool SendAll(SocketId socket, std::string_view bytes) {
   return true;
 }
 
-void CloseSocket(SocketId socket) {
+void EndSending(SocketId socket) {
   shutdown(Native(socket), SHUT_WR);
+}
+
+void CloseSocket(SocketId socket) {
+  EndSending(socket);
   close(Native(socket));
 }
 

@@ -1,4 +1,5 @@
-// Reading a form body back the way the service does, for checking what was sent.
+// Reading a form body back, for checking what was sent: as the service decodes it, or a field
+// exactly as sent.
 #pragma once
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vq::testing_support {
+namespace vq::test {
 
 inline int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -46,4 +47,18 @@ inline std::multimap<std::string, std::string> FormFields(std::string_view body)
   return fields;
 }
 
-}  // namespace vq::testing_support
+// The value of field `name` as sent (still percent-encoded); empty when absent.
+inline std::string FormField(std::string_view body, std::string_view name) {
+  const std::string key = std::string(name) + "=";
+  std::size_t at = 0;
+  while ((at = body.find(key, at)) != std::string_view::npos) {
+    if (at == 0 || body[at - 1] == '&') {
+      const std::size_t begin = at + key.size();
+      return std::string(body.substr(begin, body.find('&', begin) - begin));
+    }
+    at += key.size();
+  }
+  return {};
+}
+
+}  // namespace vq::test

@@ -1,5 +1,6 @@
+// Built with our skin library: the window is dressed in the skin the program applies.
 #include "skin/skin_setup.h"
-#include "ui/qt/created_event.h"
+#include "ui/created_event.h"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "ui/qt/qt_window_ops.h"
+#include "ui/qt/window_ops.h"
 
 #include <algorithm>
 #include <utility>

@@ -26,7 +26,10 @@ inline constexpr SocketId kNoSocket = ~SocketId{0};
 
 [[nodiscard]] bool SendAll(SocketId socket, std::string_view bytes);
 
-// Ends the sending side (the peer reads its end) and closes the socket.
+// Ends the sending side: the peer reads its end.
+void EndSending(SocketId socket);
+
+// Ends the sending side and closes the socket.
 void CloseSocket(SocketId socket);
 
 // A loopback port nothing listens on: it was free a moment ago, so connecting is refused.

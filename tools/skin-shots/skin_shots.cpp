@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -40,7 +41,10 @@ void FillRows(vq::MainWindowOps& ops) {
 }
 
 bool Shoot(int number, const QString& folder) {
-  auto* window = new vq::MainWindow({[number] { vq::ApplySkin(number); }, "http://127.0.0.1:9/"});
+  vq::MainWindowSetup setup;
+  setup.on_created = [number] { vq::ApplySkin(number); };
+  setup.endpoint = "http://127.0.0.1:9/";
+  auto* window = new vq::MainWindow(std::move(setup));
   FillRows(*window->Ops());
   window->show();
   QApplication::processEvents();

@@ -1,7 +1,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "tests/web/loopback_socket.h"
+#include "tests/support/loopback_socket.h"
 
 namespace vq::test {
 namespace {
@@ -63,8 +63,12 @@ bool SendAll(SocketId socket, std::string_view bytes) {
   return true;
 }
 
-void CloseSocket(SocketId socket) {
+void EndSending(SocketId socket) {
   shutdown(Native(socket), SD_SEND);
+}
+
+void CloseSocket(SocketId socket) {
+  EndSending(socket);
   closesocket(Native(socket));
 }
 

@@ -1,4 +1,4 @@
-#include "ui/win32/control_ops.h"
+#include "ui/win32/window_ops.h"
 
 #include <commctrl.h>
 
