@@ -1,5 +1,7 @@
 #include "ui/window_texts.h"
 
+#include "text/text_ops.h"
+
 namespace vq {
 
 Text WindowTitle() {
@@ -22,6 +24,12 @@ Text HistoryPlateColumn() {
 }
 Text ResultColumn() {
   return "查询记录";
+}
+Text HistoryListName() {
+  return TextJoin({HistoryRegionColumn(), " ", HistoryPlateColumn()});
+}
+Text ResultListName() {
+  return ResultColumn();
 }
 Text RateLimitMessage() {
   return "请于 30 秒之后再次查询！";

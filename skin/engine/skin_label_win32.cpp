@@ -24,6 +24,10 @@ LRESULT LabelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
           } else {
             format |= DT_WORDBREAK;
           }
+          // As the system draws it: one line, centred between top and bottom.
+          if ((style & SS_CENTERIMAGE) != 0) {
+            format = (format & ~UINT{DT_WORDBREAK}) | DT_SINGLELINE | DT_VCENTER;
+          }
         }
         const std::wstring text = TextOf(window);
         const win32::SelectedObject font(dc, FontOf(window));

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "skin/skin_setup.h"
 #include "tests/skin/child_run.h"
+#include "tests/skin/fatal_outcome.h"
 #include "tests/skin/file_state.h"
 #include "tests/skin/test_files.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::BuildPath;
+using test::ExpectFatalNamingEngine;
 using test::Folder;
 using test::ReadWhole;
 using test::WriteWhole;
@@ -56,15 +58,6 @@ test::ChildOutcome RunProbe(const Folder& folder, int number) {
   run.arguments = {std::to_string(number)};
   run.directory = folder.Path().string();
   return test::RunChild(run);
-}
-
-void ExpectFatalNamingEngine(const test::ChildOutcome& outcome) {
-  ASSERT_TRUE(outcome.started);
-  ASSERT_TRUE(outcome.finished);
-  EXPECT_EQ(outcome.exit_code, -1);
-  EXPECT_NE(outcome.fatal_message.find("SkinH_EL.dll"), std::string::npos) << outcome.fatal_message;
-  EXPECT_NE(outcome.fatal_message.find("SkinH_AttachRes"), std::string::npos)
-      << outcome.fatal_message;
 }
 
 TEST(ApplySkin, HandsThePrivateCopyOfSkin33WithItsLengthAnEmptyTextAndZeros) {

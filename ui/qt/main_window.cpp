@@ -14,6 +14,8 @@
 #include "query/provinces.h"
 #include "ui/history_recall.h"
 #include "ui/main_window_layout.h"
+#include "ui/qt/accessible_names.h"
+#include "ui/qt/drop_down_list.h"
 #include "ui/qt/hidden_selection.h"
 #include "ui/qt/information_box.h"
 #include "ui/qt/qt_text.h"
@@ -25,6 +27,8 @@ namespace {
 
 // The height of the platform's sunken edge around the plate box, on each side.
 constexpr int kEdgeHeight = 2;
+// The character the plate box must show whole between its edges.
+constexpr char16_t kTallestPlateCharacter = u'\u5434';  // 吴
 
 void Place(QWidget* control, const ControlPlacement& at) {
   control->setGeometry(at.left, at.top, at.width, at.height);
@@ -57,6 +61,7 @@ MainWindow::MainWindow(MainWindowSetup setup) : QWidget(nullptr) {
     move(origin.left, origin.top);  // places the frame's top left corner
   }
 
+  InstallAccessibleNames();
   CreateControls();
   SetUpKeyboard();
 
@@ -81,16 +86,21 @@ void MainWindow::CreateControls() {
   history_ = new HistoryList({{ToQString(HistoryRegionColumn()), kHistoryRegionColumnWidth},
                               {ToQString(HistoryPlateColumn()), kHistoryPlateColumnWidth}},
                              this);
+  history_->setAccessibleName(ToQString(HistoryListName()));
+  results_->setAccessibleName(ToQString(ResultListName()));
   plate_label_ = new QLabel(ToQString(PlateLabel()), this);
   plate_ = new QLineEdit(this);
   province_label_ = new QLabel(ToQString(ProvinceLabel()), this);
-  province_ = new QComboBox(this);
+  province_ = new DropDownList(kProvinceComboCreatedHeight, this);
   query_ = new QPushButton(ToQString(QueryButtonCaption()), this);
 
   for (QLabel* label : {plate_label_, province_label_}) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setFocusPolicy(Qt::NoFocus);
   }
+  // Each label names the control after it for assistive technology.
+  plate_label_->setBuddy(plate_);
+  province_label_->setBuddy(province_);
 
   QFont plate_font = plate_->font();
   plate_font.setPixelSize(kPlateFontHeight);
@@ -102,10 +112,6 @@ void MainWindow::CreateControls() {
   for (int i = 0; i < kProvinceCount; ++i) province_->addItem(ToQString(ProvinceAbbreviation(i)));
   province_->setEditable(false);
   province_->setCurrentIndex(0);
-  // The dropped list fits in the height the box is created with, below the box itself.
-  const int item_height = province_->fontMetrics().height() + 1;
-  province_->setMaxVisibleItems(
-      std::max(1, (kProvinceComboCreatedHeight - kProvinceCombo.height) / item_height));
 
   query_->setAutoDefault(false);
   query_->setDefault(false);
@@ -117,8 +123,10 @@ void MainWindow::CreateControls() {
   Place(province_label_, kProvinceLabel);
   Place(province_, kProvinceCombo);
   Place(query_, kQueryButton);
-  // Never shorter than one line of its font between its edges.
-  const int least_plate_height = QFontMetrics(plate_font).height() + 2 * kEdgeHeight;
+  // Never shorter than the ink of "吴" in its font between its edges.
+  const int least_plate_height =
+      QFontMetrics(plate_font).tightBoundingRect(QString(QChar(kTallestPlateCharacter))).height() +
+      2 * kEdgeHeight;
   if (plate_->height() < least_plate_height) {
     plate_->resize(plate_->width(), least_plate_height);
   }

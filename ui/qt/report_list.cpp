@@ -26,7 +26,17 @@ ReportList::ReportList(const std::vector<ReportColumn>& columns, QWidget* parent
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
   setFocusPolicy(Qt::StrongFocus);
-  HideSelectionWithoutFocus(this);
+  HideRowSelectionWithoutFocus(this);
+}
+
+void ReportList::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  viewport()->update();  // the selection shows again
+}
+
+void ReportList::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  viewport()->update();  // the selection goes
 }
 
 void HistoryList::mousePressEvent(QMouseEvent* event) {

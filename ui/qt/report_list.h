@@ -2,6 +2,7 @@
 // selected at a time, no sorting, no editing in place, the selection hidden without focus.
 #pragma once
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTreeWidget>
@@ -20,6 +21,10 @@ class ReportList : public QTreeWidget {
  public:
   // The window's thread; the parent owns the list.
   ReportList(const std::vector<ReportColumn>& columns, QWidget* parent);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 };
 
 // 超级列表框1: a left click, on a row or on the empty space below the rows, is reported once the

@@ -1,11 +1,15 @@
 #include "ui/win32/label.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "platform/handle_owners_win32.h"
 
 namespace vq {
 namespace {
+
+constexpr UINT_PTR kLabelSubclassId = 1;
 
 HFONT LabelFont() {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -32,23 +36,8 @@ void PaintLabel(HWND label) {
   EndPaint(label, &paint);
 }
 
-}  // namespace
-
-bool RegisterLabelClass(HINSTANCE instance) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kLabelClassName, &existing)) return true;
-  WNDCLASSEXW label_class{};
-  label_class.cbSize = sizeof label_class;
-  label_class.style = CS_HREDRAW | CS_VREDRAW;
-  label_class.lpfnWndProc = LabelProcedure;
-  label_class.hInstance = instance;
-  label_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  label_class.lpszClassName = kLabelClassName;
-  return RegisterClassExW(&label_class) != 0;
-}
-
-LRESULT CALLBACK LabelProcedure(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK LabelProcedure(HWND label, UINT message, WPARAM wparam, LPARAM lparam,
+                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the paint fills the whole rectangle
@@ -56,7 +45,7 @@ LRESULT CALLBACK LabelProcedure(HWND label, UINT message, WPARAM wparam, LPARAM 
       PaintLabel(label);
       return 0;
     case WM_SETTEXT: {
-      const LRESULT result = DefWindowProcW(label, message, wparam, lparam);
+      const LRESULT result = DefSubclassProc(label, message, wparam, lparam);
       InvalidateRect(label, nullptr, FALSE);
       return result;
     }
@@ -66,9 +55,19 @@ LRESULT CALLBACK LabelProcedure(HWND label, UINT message, WPARAM wparam, LPARAM 
       return 0;  // always DEFAULT_GUI_FONT
     case WM_NCHITTEST:
       return HTTRANSPARENT;  // no events: the mouse goes to what lies below
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(label, LabelProcedure, kLabelSubclassId);
+      break;
     default:
-      return DefWindowProcW(label, message, wparam, lparam);
+      break;
   }
+  return DefSubclassProc(label, message, wparam, lparam);
+}
+
+}  // namespace
+
+bool MakeSelfPaintedLabel(HWND label) {
+  return SetWindowSubclass(label, LabelProcedure, kLabelSubclassId, 0) != FALSE;
 }
 
 }  // namespace vq

@@ -8,6 +8,7 @@
 #include "query/provinces.h"
 #include "ui/history_recall.h"
 #include "ui/main_window_layout.h"
+#include "ui/win32/accessible_name.h"
 #include "ui/win32/gbk_wide.h"
 #include "ui/win32/information_box.h"
 #include "ui/win32/label.h"
@@ -182,7 +183,7 @@ bool MainWindow::CreateWindowAndControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   INITCOMMONCONTROLSEX common_controls{sizeof common_controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&common_controls);
-  if (!RegisterWindowClass(instance) || !RegisterLabelClass(instance)) return false;
+  if (!RegisterWindowClass(instance)) return false;
 
   const WindowOrigin origin =
       CentredWindowOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -219,13 +220,15 @@ bool MainWindow::CreateControls() {
   c.history_list = CreateReportList(window, kHistoryList, kHistoryListId,
                                     {{HistoryRegionColumn(), kHistoryRegionColumnWidth},
                                      {HistoryPlateColumn(), kHistoryPlateColumnWidth}});
-  c.plate_label = CreateChild(window, kLabelClassName, PlateLabel(), kChildStyle, 0, kPlateLabel,
-                              kPlateLabel.height, kPlateLabelId);
+  // Each label comes just before the control it names, as assistive technology looks for it.
+  c.plate_label = CreateChild(window, kLabelClassName, PlateLabel(), kChildStyle | kLabelStyle, 0,
+                              kPlateLabel, kPlateLabel.height, kPlateLabelId);
   c.plate_edit =
       CreateChild(window, L"EDIT", {}, kChildStyle | WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER,
                   WS_EX_CLIENTEDGE, kPlateEdit, kPlateEdit.height, kPlateEditId);
-  c.province_label = CreateChild(window, kLabelClassName, ProvinceLabel(), kChildStyle, 0,
-                                 kProvinceLabel, kProvinceLabel.height, kProvinceLabelId);
+  c.province_label =
+      CreateChild(window, kLabelClassName, ProvinceLabel(), kChildStyle | kLabelStyle, 0,
+                  kProvinceLabel, kProvinceLabel.height, kProvinceLabelId);
   c.province_combo = CreateProvinceCombo(window);
   c.query_button =
       CreateChild(window, L"BUTTON", QueryButtonCaption(),
@@ -234,6 +237,15 @@ bool MainWindow::CreateControls() {
   for (HWND control : {c.result_list, c.history_list, c.plate_label, c.plate_edit, c.province_label,
                        c.province_combo, c.query_button}) {
     if (control == nullptr) return false;
+  }
+  if (!MakeSelfPaintedLabel(c.plate_label) || !MakeSelfPaintedLabel(c.province_label)) {
+    return false;
+  }
+  // The system names the plate box after its label; the combo box and the lists need telling.
+  if (!SetAccessibleName(c.province_combo, WideFromGbk(ProvinceLabel())) ||
+      !SetAccessibleName(c.history_list, WideFromGbk(HistoryListName())) ||
+      !SetAccessibleName(c.result_list, WideFromGbk(ResultListName()))) {
+    return false;
   }
 
   plate_font_.reset(CreatePlateFont());

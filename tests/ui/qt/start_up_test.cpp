@@ -53,11 +53,10 @@ TEST(StartUp, ControlsSitWhereTheTableSaysInStackingOrder) {
     EXPECT_EQ(placed.control->pos(), placed.at.topLeft());
     EXPECT_EQ(placed.control->width(), placed.at.width());
     if (placed.control == window->PlateEdit()) {
-      // Never lower than the table says, and grown when that is too little for a line of Chinese:
-      // the ink of a tall character fits between the box's two 2-pixel edges.
-      EXPECT_GE(placed.control->height(), placed.at.height());
-      const QRect ink = QFontMetrics(placed.control->font()).tightBoundingRect(Shown(u8"吴"));
-      EXPECT_LE(ink.height() + 4, placed.control->height());
+      // Grown to the ink of "吴" in its font between two 2-pixel edges when 20 is too little.
+      const int least =
+          QFontMetrics(placed.control->font()).tightBoundingRect(Shown(u8"吴")).height() + 4;
+      EXPECT_EQ(placed.control->height(), std::max(placed.at.height(), least));
     } else {
       EXPECT_EQ(placed.control->height(), placed.at.height());
     }
