@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vq {
 
@@ -45,6 +46,12 @@ class Bytes {
  public:
   Bytes() = default;
   explicit Bytes(std::string_view bytes);  // every byte, zero bytes included
+  // Takes the bytes over without copying them (an exchange hands its page on so).
+  [[nodiscard]] static Bytes Adopt(std::string&& bytes) noexcept {
+    Bytes adopted;
+    adopted.bytes_ = std::move(bytes);
+    return adopted;
+  }
   Bytes(const Bytes& other);
   Bytes& operator=(const Bytes& other);
   Bytes(Bytes&&) noexcept = default;

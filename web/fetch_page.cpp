@@ -54,11 +54,15 @@ Text FetchPage(const Text& url, Text* method, const Text* proxy, Text* headers, 
   target.user_agent = kUserAgent;
   target.timeout_ms = controls.timeout_ms;
 
-  // An exchange that cannot start leaves the caller's method and header text as they were.
-  const std::unique_ptr<HttpExchange> exchange = OpenHttpExchange(target, controls.stop);
+  // The method is settled once the connection stands, before the request is opened: a request
+  // that cannot be opened still hands the rewrite back. The header text is completed later, so an
+  // exchange that cannot start leaves it as it was.
+  OpenFailure failure = OpenFailure::kNone;
+  const std::unique_ptr<HttpExchange> exchange = OpenHttpExchange(target, controls.stop, &failure);
+  const bool method_settled = exchange != nullptr || failure == OpenFailure::kRequest;
+  if (method != nullptr && method_settled) *method = target.method;
   if (!exchange) return Text();
 
-  if (method != nullptr) *method = target.method;
   Text request_headers = CompleteHeaders(headers != nullptr ? *headers : Text(), url);
 
   // A GET carries no body; a POST with an empty body carries no content headers either.

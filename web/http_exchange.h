@@ -8,6 +8,7 @@
 
 #include "text/text.h"
 #include "web/exchange_stop.h"
+#include "web/page_buffer.h"
 
 namespace vq {
 
@@ -32,16 +33,22 @@ class HttpExchange {
   // Failures are not reported: a failed send leaves nothing to read.
   virtual void Send(const Text& headers, const Text& body) = 0;
 
-  // The response body as it came, until its end, a failure or a stop.
+  // The response body as it came, until its end, a failure, a stop or kPageByteLimit bytes
+  // (page_buffer.h), whichever comes first.
   [[nodiscard]] virtual Bytes ReadBody() = 0;
 
   // The whole raw response header block, CR LF line ends; empty when there is none.
   [[nodiscard]] virtual Text RawHeaders() = 0;
 };
 
+// The step at which opening an exchange failed.
+enum class OpenFailure { kNone, kSession, kConnection, kRequest };
+
 // Opens session, connection and request. Null when any of them cannot be opened (the exchange
-// failed to start). `stop` may be null; otherwise it must outlive the exchange.
+// failed to start); `failure`, when given, names the step. `stop` may be null; otherwise it must
+// outlive the exchange.
 [[nodiscard]] std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target,
-                                                             ExchangeStop* stop);
+                                                             ExchangeStop* stop,
+                                                             OpenFailure* failure = nullptr);
 
 }  // namespace vq

@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "web/curl_functions.h"
+#include "platform/fatal.h"
+#include "web/curl_functions_curl.h"
 #include "web/http_exchange.h"
+#include "web/page_buffer.h"
 
 namespace vq {
 namespace {
@@ -23,6 +26,15 @@ constexpr const char* kCurlDefaultsRemoved[] = {
     "Accept:", "Content-Type:", "Expect:", "Proxy-Connection:"};
 
 constexpr std::int64_t kHighestPort = 65535;
+
+bool AsciiStartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(text[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
 constexpr std::int64_t kDefaultHttpPort = 80;
 
 std::int64_t MonotonicMs() {
@@ -83,6 +95,41 @@ UrlHandle RequestUrl(const HttpTarget& target) {
   return url;
 }
 
+// Redirects are followed as WinInet follows them: over HTTP only, at most this many in a row.
+constexpr int kRedirectLimit = 10;
+
+enum class Redirect { kNone, kAsGet, kAsSent };
+
+// 301, 302 and 303 are asked again with GET and no body; 307 and 308 as they were sent.
+Redirect RedirectKind(long status) {
+  switch (status) {
+    case 301:
+    case 302:
+    case 303:
+      return Redirect::kAsGet;
+    case 307:
+    case 308:
+      return Redirect::kAsSent;
+    default:
+      return Redirect::kNone;
+  }
+}
+
+// The caller's lines without those that describe a body: a redirect asked again with GET has none.
+std::string WithoutContentLines(std::string_view headers) {
+  std::string kept;
+  while (!headers.empty()) {
+    const std::size_t end = headers.find("\r\n");
+    const std::string_view line =
+        headers.substr(0, end == std::string_view::npos ? headers.size() : end + 2);
+    const bool content = AsciiStartsWithIgnoringCase(line, "Content-Type:") ||
+                         AsciiStartsWithIgnoringCase(line, "Content-Length:");
+    if (!content) kept.append(line);
+    headers.remove_prefix(line.size());
+  }
+  return kept;
+}
+
 class CurlExchange final : public HttpExchange {
  public:
   CurlExchange(EasyHandle easy, UrlHandle url, const HttpTarget& target, ExchangeStop* stop)
@@ -98,17 +145,15 @@ class CurlExchange final : public HttpExchange {
   }
 
   void Send(const Text& headers, const Text& body) override {
-    HeaderList lines;
-    if (!AppendHeaderLines(lines, headers.View())) return;
+    if (!SetHeaderLines(headers.View())) return;
     CURL* easy = easy_.get();
-    Curl().easy_setopt(easy, CURLOPT_CURLU, url_.get());
     Curl().easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     Curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     Curl().easy_setopt(easy, CURLOPT_USERAGENT, target_.user_agent.CStr());
-    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, lines.get());
-    // Never the environment's proxy: without one of ours the connection is direct.
-    const std::string proxy =
-        target_.proxy ? "http://" + std::string(target_.proxy->View()) : std::string();
+    // Never the environment's proxy: without one of ours the connection is direct. An empty
+    // proxy is no proxy, as WinInet treats "http=" alone.
+    const bool proxied = target_.proxy.has_value() && !target_.proxy->Empty();
+    const std::string proxy = proxied ? "http://" + std::string(target_.proxy->View()) : "";
     Curl().easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
     if (!body.Empty()) {
       Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.CStr());
@@ -124,23 +169,61 @@ class CurlExchange final : public HttpExchange {
     // Nothing reuses the connection: it closes with the exchange.
     Curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     SetCallbacks(easy);
-    last_moved_ms_ = MonotonicMs();
-    Curl().easy_perform(easy);  // failures leave what was read so far
+    for (int redirects = 0;; ++redirects) {
+      Perform();  // failures leave what was read so far
+      if (Stopped() || redirects == kRedirectLimit || !FollowRedirect(headers.View())) return;
+    }
   }
 
-  Bytes ReadBody() override { return Bytes(received_body_); }
+  Bytes ReadBody() override { return Bytes::Adopt(body_.Take()); }
 
-  Text RawHeaders() override { return Text(received_headers_); }
+  Text RawHeaders() override { return Text(received_headers_.Take()); }
 
  private:
+  bool SetHeaderLines(std::string_view headers) {
+    HeaderList lines;
+    if (!AppendHeaderLines(lines, headers)) return false;
+    Curl().easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, lines.get());
+    lines_ = std::move(lines);  // curl reads the list during each transfer
+    return true;
+  }
+
+  void Perform() {
+    body_.Clear();
+    received_so_far_ = 0;
+    sent_so_far_ = 0;
+    last_moved_ms_ = MonotonicMs();
+    Curl().easy_setopt(easy_.get(), CURLOPT_CURLU, url_.get());
+    Curl().easy_perform(easy_.get());
+  }
+
+  // Points the request at the answer's redirect, when it is one to follow; false otherwise.
+  bool FollowRedirect(std::string_view headers) {
+    CURL* easy = easy_.get();
+    long status = 0;
+    char* location = nullptr;
+    if (Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+        Curl().easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        location == nullptr) {
+      return false;
+    }
+    const Redirect kind = RedirectKind(status);
+    if (kind == Redirect::kNone || !AsciiStartsWithIgnoringCase(location, "http://")) return false;
+    if (Curl().url_set(url_.get(), CURLUPART_URL, location, 0) != CURLUE_OK) return false;
+    if (kind == Redirect::kAsGet && !asked_as_get_) {
+      asked_as_get_ = true;
+      if (!SetHeaderLines(WithoutContentLines(headers))) return false;
+      Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+      Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    return true;
+  }
+
   void SetTimeOuts(CURL* easy) const {
+    // Each network step is bounded, the exchange as a whole is not: the progress check ends a
+    // transfer on which nothing has moved for the time-out, and a slow but steady one goes on.
     if (target_.timeout_ms <= 0) return;
     Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(target_.timeout_ms));
-    // A send or receive that moves nothing for the time-out ends the exchange; curl counts the
-    // stall in whole seconds. The exchange as a whole has no limit.
-    const long stall_seconds = (static_cast<long>(target_.timeout_ms) + 999) / 1000;
-    Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall_seconds);
   }
 
   void SetCallbacks(CURL* easy) {
@@ -167,30 +250,33 @@ class CurlExchange final : public HttpExchange {
     for (const curl_socket_t each : sockets_) shutdown(each, SHUT_RDWR);
   }
 
-  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self_pointer) {
+  // C callbacks, so nothing in them throws: the buffers end the process on out of memory.
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count,
+                            void* self_pointer) noexcept {
     auto* self = static_cast<CurlExchange*>(self_pointer);
     if (self->Stopped()) return 0;  // any short count ends the transfer
-    self->received_body_.append(data, size * count);
-    return size * count;
+    // Past the bound the transfer ends; what fitted is the page.
+    return self->body_.Append(std::string_view(data, size * count)) ? size * count : 0;
   }
 
   // Only the last response's block is kept (a 100 Continue comes before the real one); every
   // line is handed back with CR LF, whatever the server ended it with.
   static std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count,
-                                  void* self_pointer) {
+                                  void* self_pointer) noexcept {
     auto* self = static_cast<CurlExchange*>(self_pointer);
     std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) self->received_headers_.clear();
+    if (line.starts_with("HTTP/")) self->received_headers_.Clear();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    self->received_headers_.append(line).append("\r\n");
-    return size * count;
+    const bool kept =
+        self->received_headers_.Append(line) && self->received_headers_.Append("\r\n");
+    return kept ? size * count : 0;
   }
 
   // Called at least once a second. Ends the transfer on a stop, and when no byte has moved
   // either way for the time-out: curl's own speed check still counts the request it sent for
   // seconds after, so a server that never answers a POST would be waited for much longer.
   static int OnProgress(void* self_pointer, curl_off_t, curl_off_t received, curl_off_t,
-                        curl_off_t sent) {
+                        curl_off_t sent) noexcept {
     auto* self = static_cast<CurlExchange*>(self_pointer);
     if (self->Stopped()) return 1;
     const std::int64_t now_ms = MonotonicMs();
@@ -204,16 +290,22 @@ class CurlExchange final : public HttpExchange {
     return limit_ms > 0 && now_ms - self->last_moved_ms_ > limit_ms ? 1 : 0;
   }
 
-  static curl_socket_t OnOpenSocket(void* self_pointer, curlsocktype, curl_sockaddr* address) {
+  static curl_socket_t OnOpenSocket(void* self_pointer, curlsocktype,
+                                    curl_sockaddr* address) noexcept {
     auto* self = static_cast<CurlExchange*>(self_pointer);
     std::lock_guard lock(self->socket_mutex_);
     if (self->aborted_) return CURL_SOCKET_BAD;
     const curl_socket_t opened = socket(address->family, address->socktype, address->protocol);
-    if (opened != CURL_SOCKET_BAD) self->sockets_.push_back(opened);
+    if (opened == CURL_SOCKET_BAD) return opened;
+    try {
+      self->sockets_.push_back(opened);
+    } catch (const std::bad_alloc&) {
+      FatalOutOfMemory(sizeof opened * (self->sockets_.size() + 1));
+    }
     return opened;
   }
 
-  static int OnCloseSocket(void* self_pointer, curl_socket_t item) {
+  static int OnCloseSocket(void* self_pointer, curl_socket_t item) noexcept {
     auto* self = static_cast<CurlExchange*>(self_pointer);
     std::lock_guard lock(self->socket_mutex_);
     // Forgotten before it is closed, so the stop never shuts down a number reused elsewhere.
@@ -225,8 +317,10 @@ class CurlExchange final : public HttpExchange {
   UrlHandle url_;
   HttpTarget target_;
   ExchangeStop* stop_;
-  std::string received_body_;
-  std::string received_headers_;
+  HeaderList lines_;
+  PageBuffer body_;
+  PageBuffer received_headers_;
+  bool asked_as_get_ = false;
   curl_off_t received_so_far_ = 0;  // the transfer's progress as last seen, and when it moved
   curl_off_t sent_so_far_ = 0;
   std::int64_t last_moved_ms_ = 0;
@@ -237,12 +331,19 @@ class CurlExchange final : public HttpExchange {
 
 }  // namespace
 
-std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, ExchangeStop* stop) {
-  if (target.port < 0 || target.port > kHighestPort) return nullptr;
+std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, ExchangeStop* stop,
+                                               OpenFailure* failure) {
+  OpenFailure ignored = OpenFailure::kNone;
+  OpenFailure& failed = failure != nullptr ? *failure : ignored;
+  failed = OpenFailure::kSession;
   EasyHandle easy(Curl().easy_init());
   if (!easy) return nullptr;
+  // Host and port are what WinInet's connect step takes; curl connects only when it sends.
+  failed = OpenFailure::kConnection;
+  if (target.port < 0 || target.port > kHighestPort) return nullptr;
   UrlHandle url = RequestUrl(target);
   if (!url) return nullptr;
+  failed = OpenFailure::kNone;
   return std::make_unique<CurlExchange>(std::move(easy), std::move(url), target, stop);
 }
 

@@ -41,6 +41,11 @@ TEST(GbkUtf8, WritesAQuestionMarkForWhatCannotBeConverted) {
        "z",
        "?z"},
       {"a zero byte ends the text", std::string_view("ab\0cd", 5), "ab"},
+      {"the first tag character", Utf8(u8"A\U000E0000B"), "A?B"},
+      {"a tag letter", Utf8(u8"A\U000E0041B"), "A?B"},
+      {"the last tag character, then Chinese", Utf8(u8"A\U000E007F\u4EAC"), "A?\xBE\xA9"},
+      {"two tag characters in a row", Utf8(u8"\U000E0041\U000E0042"), "??"},
+      {"a tag character after a cut sequence", Utf8(u8"\xE4\xB8\U000E0041"), "??"},
   };
   for (const Unconvertible& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "connection_threads.h"
 #include "plate_book.h"
 #include "query_service.h"
 #include "request_log.h"
@@ -19,6 +22,20 @@ namespace {
 
 constexpr const char* kQueryPath = "/android_3.7.php";
 constexpr const char* kPageType = "text/html; charset=gbk";
+// Every open connection holds a thread (connection_threads.h); this many at once at most.
+constexpr std::size_t kMaxConnectionThreads = 4096;
+// An idle connection gives its thread back after this long.
+constexpr time_t kIdleSeconds = 2;
+// The library listens with a backlog of 5: a burst of clients would wait out SYN retries.
+constexpr int kListenBacklog = 1024;
+
+// Each connection is a descriptor: the soft limit (often 1024) is raised as far as allowed.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 std::string DefaultDataPath() {
   std::error_code error;
@@ -75,7 +92,19 @@ int Run(const ServiceOptions& options) {
   }
   QueryService service(std::move(*book), options.rate_limit);
 
+  RaiseDescriptorLimit();
   httplib::Server server;
+  server.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
+  server.set_keep_alive_timeout(kIdleSeconds);
+  server.set_read_timeout(kIdleSeconds, 0);
+  // The listening socket is seen only here, on its way to bind; it is listened on again with a
+  // longer backlog once bound (Linux takes a second listen() as a new backlog).
+  int listening_socket = -1;
+  server.set_socket_options([&listening_socket](int socket) {
+    const int reuse = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    listening_socket = socket;
+  });
   // The query is logged before it is answered, so the line is there once the answer is; every
   // other request is logged after its answer.
   server.set_logger([&log](const httplib::Request& request, const httplib::Response&) {
@@ -98,6 +127,7 @@ int Run(const ServiceOptions& options) {
     std::cerr << "query-service: cannot listen on " << options.host << ":" << options.port << "\n";
     return 2;
   }
+  if (listening_socket >= 0) listen(listening_socket, kListenBacklog);
   std::cout << "listening on " << options.host << ":" << port << std::endl;
   return server.listen_after_bind() ? 0 : 1;
 }

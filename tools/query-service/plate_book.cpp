@@ -1,6 +1,7 @@
 #include "plate_book.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,35 @@ std::optional<PlateAnswer> ParseAnswer(const std::string& word) {
   return answer;
 }
 
+// The file's text without a leading UTF-8 byte order mark. Only a regular file is opened (a FIFO
+// would block the start, a device such as /dev/zero never ends), and only up to the size limit.
+std::optional<std::string> ReadDataFile(const std::string& path, std::string& error) {
+  std::error_code status_error;
+  const auto status = std::filesystem::status(path, status_error);
+  if (status_error || !std::filesystem::exists(status)) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string contents(kDataFileByteLimit + 1, '\0');
+  file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (file.bad() || (!file && !file.eof())) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  contents.resize(static_cast<std::size_t>(file.gcount()));
+  if (contents.size() > kDataFileByteLimit) {
+    error = path + ": larger than " + std::to_string(kDataFileByteLimit) + " bytes";
+    return std::nullopt;
+  }
+  if (contents.starts_with("\xEF\xBB\xBF")) contents.erase(0, 3);
+  return contents;
+}
+
 std::string Key(const std::string& province, const std::string& plate) {
   return province + " " + AsciiUpper(plate);
 }
@@ -31,14 +61,12 @@ std::string AsciiUpper(std::string text) {
 }
 
 std::optional<PlateBook> PlateBook::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
+  const std::optional<std::string> contents = ReadDataFile(path, error);
+  if (!contents) return std::nullopt;
   PlateBook book;
+  std::istringstream lines(*contents);
   std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
+  for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream words(line);
     std::string province, plate, answer_word, extra;
@@ -50,6 +78,10 @@ std::optional<PlateBook> PlateBook::Load(const std::string& path, std::string& e
       return std::nullopt;
     }
     book.answers_[Key(province, plate)] = *answer;
+  }
+  if (book.answers_.empty()) {
+    error = path + ": holds no plates";
+    return std::nullopt;
   }
   return book;
 }

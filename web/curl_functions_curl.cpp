@@ -1,4 +1,4 @@
-#include "web/curl_functions.h"
+#include "web/curl_functions_curl.h"
 
 #include "platform/library.h"
 
@@ -19,6 +19,7 @@ CurlFunctions BindAll() {
       Bind<decltype(CurlFunctions::easy_init)>("curl_easy_init"),
       Bind<decltype(CurlFunctions::easy_setopt)>("curl_easy_setopt"),
       Bind<decltype(CurlFunctions::easy_perform)>("curl_easy_perform"),
+      Bind<decltype(CurlFunctions::easy_getinfo)>("curl_easy_getinfo"),
       Bind<decltype(CurlFunctions::easy_cleanup)>("curl_easy_cleanup"),
       Bind<decltype(CurlFunctions::slist_append)>("curl_slist_append"),
       Bind<decltype(CurlFunctions::slist_free_all)>("curl_slist_free_all"),

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -51,10 +52,36 @@ std::size_t Utf8UnitLength(std::string_view rest) {
   return i;
 }
 
+// Where in `rest` the first unit lies that iconv would pass over without a word although the
+// target cannot hold it, and its length; npos when there is none.
+struct Skipped {
+  std::size_t at = std::string_view::npos;
+  std::size_t length = 0;
+};
+using FindSkipped = Skipped (*)(std::string_view rest);
+
+Skipped NothingSkipped(std::string_view) {
+  return {};
+}
+
+// glibc's iconv drops the tag characters U+E0000 to U+E007F (UTF-8 F3 A0 80 80 to F3 A0 81 BF)
+// instead of reporting them; code page 936 holds none of them.
+Skipped TagCharacters(std::string_view rest) {
+  for (std::size_t at = rest.find('\xF3'); at != std::string_view::npos;
+       at = rest.find('\xF3', at + 1)) {
+    const std::string_view unit = rest.substr(at, 4);
+    if (unit.size() == 4 && unit[1] == '\xA0' && (unit[2] == '\x80' || unit[2] == '\x81') &&
+        (static_cast<unsigned char>(unit[3]) & 0xC0) == 0x80) {
+      return {at, 4};
+    }
+  }
+  return {};
+}
+
 // Converts `input` through iconv, writing "?" for every unit it cannot convert. Without the
 // conversion (no CP936 module installed) ASCII passes and every other byte becomes "?".
 std::string Convert(std::string_view input, const char* to, const char* from,
-                    UnitLength unit_length) {
+                    UnitLength unit_length, FindSkipped find_skipped) {
   std::string output = text_storage::ReserveBytes(input.size() * 3 + 16);
   const IconvHandle conversion = OpenConversion(to, from);
   if (!conversion) {
@@ -64,19 +91,32 @@ std::string Convert(std::string_view input, const char* to, const char* from,
   auto* descriptor = static_cast<iconv_t>(conversion.get());
   char chunk[4096];
   std::string_view rest = input;
+  Skipped skipped = find_skipped(rest);
   while (!rest.empty()) {
+    if (skipped.at == 0) {
+      output.push_back('?');
+      rest.remove_prefix(skipped.length);
+      skipped = find_skipped(rest);
+      continue;
+    }
+    // Up to the next unit that iconv would drop; the rest waits for the next turn.
+    const std::size_t part = std::min(rest.size(), skipped.at);
     char* in = const_cast<char*>(rest.data());  // iconv's interface is not const-correct
-    std::size_t in_left = rest.size();
+    std::size_t in_left = part;
     char* out = chunk;
     std::size_t out_left = sizeof chunk;
     const std::size_t status = iconv(descriptor, &in, &in_left, &out, &out_left);
     const int error = errno;
     output.append(chunk, static_cast<std::size_t>(out - chunk));
-    rest.remove_prefix(rest.size() - in_left);
-    if (status != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-    // EILSEQ (an invalid or unconvertible sequence) or EINVAL (cut off at the end).
-    output.push_back('?');
-    rest.remove_prefix(error == EINVAL ? rest.size() : unit_length(rest));
+    const std::size_t used = part - in_left;
+    std::size_t dropped = 0;
+    if (status == static_cast<std::size_t>(-1) && error != E2BIG) {
+      // EILSEQ (an invalid or unconvertible sequence) or EINVAL (cut off at the end of the part).
+      output.push_back('?');
+      dropped = error == EINVAL ? in_left : unit_length(rest.substr(used));
+    }
+    rest.remove_prefix(used + dropped);
+    if (skipped.at != std::string_view::npos) skipped.at -= used + dropped;
   }
   return output;
 }
@@ -84,13 +124,13 @@ std::string Convert(std::string_view input, const char* to, const char* from,
 }  // namespace
 
 std::string GbkToUtf8(const Text& gbk) {
-  return Convert(gbk.View(), "UTF-8", "CP936", GbkUnitLength);
+  return Convert(gbk.View(), "UTF-8", "CP936", GbkUnitLength, NothingSkipped);
 }
 
 Text Utf8ToGbk(std::string_view utf8) {
   // Text ends at a zero byte; so does the input.
   const std::string_view before_zero = utf8.substr(0, utf8.find('\0'));
-  return Text(Convert(before_zero, "CP936", "UTF-8", Utf8UnitLength));
+  return Text(Convert(before_zero, "CP936", "UTF-8", Utf8UnitLength, TagCharacters));
 }
 
 }  // namespace vq

@@ -1,0 +1,171 @@
+// The stand-in service under idle clients, a burst of queries and bad data files: its built
+// program, on a free loopback port.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "query/query_exchange.h"
+#include "tests/web/service_process.h"
+#include "tests/web/socket_extras.h"
+#include "web/fetch_page.h"
+
+namespace vq {
+namespace {
+
+using test::ServiceProcess;
+
+// <chrono> does not build under the tests' GBK execution character set; the clock is read so.
+double NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+constexpr std::int64_t kBeijingRow = 1;  // 京
+
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "query_service_load_" + name;
+}
+
+std::string WritePlates(const std::string& name, const std::string& content) {
+  const std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+// A thousand clients need descriptors past the usual soft limit of 1024, here as in the service.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+QueryOutcome Query(std::uint16_t port) {
+  const Text url(std::string("http://127.0.0.1:") + std::to_string(port) + "/android_3.7.php");
+  Text method = "POST";
+  const Text body = BuildQueryBody(kBeijingRow, "A12345");
+  return ReadQueryPage(FetchPage(url, &method, nullptr, nullptr, &body));
+}
+
+class QueryServiceLoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    RaiseDescriptorLimit();
+    data_ = WritePlates("plates", "\xEF\xBB\xBF# a byte order mark first\n\xE4\xBA\xAC A12345 3\n");
+  }
+  [[nodiscard]] std::vector<std::string> Arguments() const {
+    return {"--data", data_, "--rate-limit", "0"};
+  }
+  std::string data_;
+};
+
+// Connections that are opened and then say nothing.
+std::vector<test::SocketId> IdleConnections(std::uint16_t port, int count) {
+  std::vector<test::SocketId> sockets;
+  for (int i = 0; i < count; ++i) {
+    const test::SocketId socket = test::ConnectToLoopback(port);
+    if (socket != test::kNoSocket) sockets.push_back(socket);
+  }
+  return sockets;
+}
+
+TEST_F(QueryServiceLoad, IdleConnectionsDoNotHoldAQueryBack) {
+  ServiceProcess service(QUERY_SERVICE_PROGRAM, Arguments());
+  ASSERT_NE(service.Port(), 0);
+  for (const int idle_count : {16, 1000}) {
+    std::vector<test::SocketId> idle = IdleConnections(service.Port(), idle_count);
+    ASSERT_EQ(static_cast<int>(idle.size()), idle_count);
+    // Idle clients have been there a while when the query comes: the service has taken them in.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double start = NowMs();
+    const QueryOutcome outcome = Query(service.Port());
+    const double took_ms = NowMs() - start;
+    EXPECT_EQ(outcome.kind, QueryOutcome::Kind::kFound);
+    EXPECT_EQ(outcome.count, Text("3"));
+    EXPECT_LT(took_ms, 1000.0) << "behind " << idle_count << " idle connections";
+    std::printf("one query behind %d idle connections: %.1f ms\n", idle_count, took_ms);
+    for (const test::SocketId socket : idle) test::CloseSocket(socket);
+  }
+}
+
+TEST_F(QueryServiceLoad, AnswersAThousandQueriesAtOnce) {
+  constexpr int kQueries = 1000;
+  ServiceProcess service(QUERY_SERVICE_PROGRAM, Arguments());
+  ASSERT_NE(service.Port(), 0);
+  std::atomic<int> found = 0;
+  std::atomic<bool> go = false;
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kQueries; ++i) {
+    clients.emplace_back([&] {
+      while (!go) std::this_thread::yield();
+      const QueryOutcome outcome = Query(service.Port());
+      if (outcome.kind == QueryOutcome::Kind::kFound && outcome.count == Text("3")) ++found;
+    });
+  }
+  const double start = NowMs();
+  go = true;
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(found.load(), kQueries);
+  std::printf("%d queries at once answered in %.2f s\n", kQueries, (NowMs() - start) / 1000.0);
+}
+
+struct BadData {
+  const char* name;
+  std::string path;
+  const char* message;  // what standard error says about it
+};
+
+// Runs the program to its end (it must end by itself within a few seconds); its exit code, with
+// standard error in `error`.
+int RunToEnd(const std::string& data_path, std::string& error) {
+  const std::string error_path = TempPath("stderr");
+  const std::string command = "timeout 10 '" + std::string(QUERY_SERVICE_PROGRAM) +
+                              "' --listen 127.0.0.1:0 --data '" + data_path + "' 2>'" + error_path +
+                              "' >/dev/null";
+  const int status = std::system(command.c_str());
+  std::ifstream file(error_path);
+  error.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(QueryServiceData, BadDataFilesAreRefusedAtStartWithExitCodeTwo) {
+  const std::string fifo = TempPath("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const BadData cases[] = {
+      {"a directory", testing::TempDir(), "not a regular file"},
+      {"a FIFO", fifo, "not a regular file"},
+      {"an endless device", "/dev/zero", "not a regular file"},
+      {"a missing file", TempPath("missing"), "cannot read"},
+      {"an empty file", WritePlates("empty", ""), "holds no plates"},
+      {"a byte order mark alone", WritePlates("bom", "\xEF\xBB\xBF"), "holds no plates"},
+      {"comments only", WritePlates("comments", "# nothing\n\n"), "holds no plates"},
+      {"a line it cannot read", WritePlates("bad", "\xE4\xBA\xAC A1\n"), ":1:"},
+      {"a file past the size limit", WritePlates("huge", std::string((1 << 20) + 1, '#')),
+       "larger than"},
+  };
+  for (const BadData& c : cases) {
+    std::string error;
+    EXPECT_EQ(RunToEnd(c.path, error), 2) << c.name;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << c.name << ": " << error;
+  }
+  std::remove(fifo.c_str());
+}
+
+}  // namespace
+}  // namespace vq
