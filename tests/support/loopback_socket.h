@@ -32,6 +32,12 @@ void EndSending(SocketId socket);
 // Ends the sending side and closes the socket.
 void CloseSocket(SocketId socket);
 
+// A connection to 127.0.0.1:`port`, or kNoSocket. The caller closes it.
+[[nodiscard]] SocketId ConnectToLoopback(std::uint16_t port);
+
+// Closes the socket with a reset instead of an orderly end: the peer's next read fails.
+void ResetSocket(SocketId socket);
+
 // A loopback port nothing listens on: it was free a moment ago, so connecting is refused.
 [[nodiscard]] std::uint16_t UnusedLoopbackPort();
 

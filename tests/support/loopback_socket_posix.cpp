@@ -11,6 +11,15 @@ namespace {
 int Native(SocketId socket) {
   return static_cast<int>(socket);
 }
+
+// 127.0.0.1:`port`.
+sockaddr_in LoopbackAddress(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  return address;
+}
 }  // namespace
 
 SocketId ListenOnLoopback(std::uint16_t& port) {
@@ -18,10 +27,7 @@ SocketId ListenOnLoopback(std::uint16_t& port) {
   if (listener < 0) return kNoSocket;
   const int reuse = 1;
   setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
+  sockaddr_in address = LoopbackAddress(port);
   socklen_t size = sizeof address;
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
       listen(listener, 16) != 0 ||
@@ -70,6 +76,23 @@ std::uint16_t UnusedLoopbackPort() {
   const SocketId probe = ListenOnLoopback(port);
   if (probe != kNoSocket) close(Native(probe));
   return port;
+}
+
+SocketId ConnectToLoopback(std::uint16_t port) {
+  const int client = socket(AF_INET, SOCK_STREAM, 0);
+  if (client < 0) return kNoSocket;
+  sockaddr_in address = LoopbackAddress(port);
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(client);
+    return kNoSocket;
+  }
+  return static_cast<SocketId>(client);
+}
+
+void ResetSocket(SocketId socket) {
+  const linger abortive{1, 0};  // a zero linger time makes close send a reset
+  setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+  close(static_cast<int>(socket));
 }
 
 }  // namespace vq::test

@@ -16,16 +16,22 @@ void StartWinsockOnce() {
   }();
   static_cast<void>(started);
 }
+
+// 127.0.0.1:`port`.
+sockaddr_in LoopbackAddress(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  return address;
+}
 }  // namespace
 
 SocketId ListenOnLoopback(std::uint16_t& port) {
   StartWinsockOnce();
   const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (listener == INVALID_SOCKET) return kNoSocket;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
+  sockaddr_in address = LoopbackAddress(port);
   int size = sizeof address;
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
       listen(listener, 16) != 0 ||
@@ -77,6 +83,25 @@ std::uint16_t UnusedLoopbackPort() {
   const SocketId probe = ListenOnLoopback(port);
   if (probe != kNoSocket) closesocket(Native(probe));
   return port;
+}
+
+SocketId ConnectToLoopback(std::uint16_t port) {
+  StartWinsockOnce();
+  const SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (client == INVALID_SOCKET) return kNoSocket;
+  sockaddr_in address = LoopbackAddress(port);
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    closesocket(client);
+    return kNoSocket;
+  }
+  return static_cast<SocketId>(client);
+}
+
+void ResetSocket(SocketId socket) {
+  const linger abortive{1, 0};  // a zero linger time makes closesocket send a reset
+  setsockopt(static_cast<SOCKET>(socket), SOL_SOCKET, SO_LINGER,
+             reinterpret_cast<const char*>(&abortive), sizeof abortive);
+  closesocket(static_cast<SOCKET>(socket));
 }
 
 }  // namespace vq::test

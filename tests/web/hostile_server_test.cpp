@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "query/query_exchange.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/web/peak_memory.h"
-#include "tests/web/socket_extras.h"
 #include "web/fetch_page.h"
 #include "web/page_buffer.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "query/query_exchange.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/web/service_process.h"
-#include "tests/web/socket_extras.h"
 #include "web/fetch_page.h"
 
 namespace vq {
