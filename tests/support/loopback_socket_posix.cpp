@@ -71,13 +71,6 @@ void CloseSocket(SocketId socket) {
   close(Native(socket));
 }
 
-std::uint16_t UnusedLoopbackPort() {
-  std::uint16_t port = 0;
-  const SocketId probe = ListenOnLoopback(port);
-  if (probe != kNoSocket) close(Native(probe));
-  return port;
-}
-
 SocketId ConnectToLoopback(std::uint16_t port) {
   const int client = socket(AF_INET, SOCK_STREAM, 0);
   if (client < 0) return kNoSocket;

@@ -78,13 +78,6 @@ void CloseSocket(SocketId socket) {
   closesocket(Native(socket));
 }
 
-std::uint16_t UnusedLoopbackPort() {
-  std::uint16_t port = 0;
-  const SocketId probe = ListenOnLoopback(port);
-  if (probe != kNoSocket) closesocket(Native(probe));
-  return port;
-}
-
 SocketId ConnectToLoopback(std::uint16_t port) {
   StartWinsockOnce();
   const SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
