@@ -24,6 +24,9 @@ inline constexpr SocketId kNoSocket = ~SocketId{0};
 // Bytes received (> 0), 0 when the peer has ended, < 0 on failure.
 [[nodiscard]] int ReceiveSome(SocketId socket, char* buffer, int size);
 
+// Bytes sent (> 0) from the start of `bytes`, which may be fewer than all; <= 0 on failure.
+[[nodiscard]] int SendSome(SocketId socket, std::string_view bytes);
+
 [[nodiscard]] bool SendAll(SocketId socket, std::string_view bytes);
 
 // Ends the sending side: the peer reads its end.

@@ -53,13 +53,8 @@ int ReceiveSome(SocketId socket, char* buffer, int size) {
   return static_cast<int>(recv(Native(socket), buffer, static_cast<std::size_t>(size), 0));
 }
 
-bool SendAll(SocketId socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(Native(socket), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
+int SendSome(SocketId socket, std::string_view bytes) {
+  return static_cast<int>(send(Native(socket), bytes.data(), bytes.size(), MSG_NOSIGNAL));
 }
 
 void EndSending(SocketId socket) {

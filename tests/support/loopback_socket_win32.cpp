@@ -60,13 +60,8 @@ int ReceiveSome(SocketId socket, char* buffer, int size) {
   return recv(Native(socket), buffer, size, 0);
 }
 
-bool SendAll(SocketId socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const int sent = send(Native(socket), bytes.data(), static_cast<int>(bytes.size()), 0);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
+int SendSome(SocketId socket, std::string_view bytes) {
+  return send(Native(socket), bytes.data(), static_cast<int>(bytes.size()), 0);
 }
 
 void EndSending(SocketId socket) {
