@@ -5,7 +5,7 @@
 
 #include "platform/library.h"
 #include "skin/skin_setup.h"
-#include "tests/skin/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace vq::test {
 

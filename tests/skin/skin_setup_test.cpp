@@ -14,7 +14,7 @@
 #include "tests/skin/child_run.h"
 #include "tests/skin/fatal_outcome.h"
 #include "tests/skin/file_state.h"
-#include "tests/skin/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace vq {
 namespace {

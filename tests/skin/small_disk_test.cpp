@@ -11,7 +11,7 @@
 #include "skin/skin_setup.h"
 #include "tests/skin/child_run.h"
 #include "tests/skin/fatal_outcome.h"
-#include "tests/skin/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace vq {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/skin/test_files.h"
+#include "tests/support/test_files.h"
 
 #include <fstream>
 #include <random>
@@ -28,7 +28,7 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
 Folder::Folder() {
   std::random_device seed;
   path_ = fs::temp_directory_path() /
-          ("vq-skin-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+          ("vq-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
   fs::create_directories(path_);
 }
 

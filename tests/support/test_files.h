@@ -1,4 +1,4 @@
-// Files and folders for the skin tests.
+// Files and folders for the tests: a fresh temporary folder that cleans up after itself.
 #pragma once
 
 #include <filesystem>
