@@ -70,6 +70,21 @@ Text TextLeft(const Text& t, std::int64_t n) {
   return Text(LeftOf(t.View(), n));
 }
 
+Text TextLeftWhole(const Text& t, std::int64_t n) {
+  const std::string_view bytes = t.View();
+  const std::uint64_t limit = std::min(CountOrZero(n), LengthOf(bytes));
+  std::uint64_t kept = 0;
+  while (kept < limit) {
+    // A top-bit byte at the very end has no second byte: it is a character by itself.
+    const bool two_byte =
+        BeginsTwoByteCharacter(static_cast<unsigned char>(bytes[kept])) && kept + 1 < bytes.size();
+    const std::uint64_t character = two_byte ? 2 : 1;
+    if (kept + character > limit) break;
+    kept += character;
+  }
+  return Text(bytes.substr(0, static_cast<std::size_t>(kept)));
+}
+
 Text TextRight(const Text& t, std::int64_t n) {
   const std::uint64_t count = std::min(CountOrZero(n), LengthOf(t.View()));
   return Text(t.View().substr(t.Size() - static_cast<std::size_t>(count)));

@@ -2,8 +2,8 @@
 //
 // Positions count bytes from 1; a search that finds nothing gives -1. Out-of-range positions and
 // counts are clamped, never rejected. The operations that walk characters (TextFind, TextUpper,
-// TextLower, the narrowing of TextToNumber) take a byte with its top bit set, with the byte after
-// it, as one two-byte character; the others work on plain bytes.
+// TextLower, TextLeftWhole, the narrowing of TextToNumber) take a byte with its top bit set, with
+// the byte after it, as one two-byte character; the others work on plain bytes.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,10 @@ namespace vq {
 [[nodiscard]] std::int64_t BytesLength(const Bytes& b);
 
 [[nodiscard]] Text TextLeft(const Text& t, std::int64_t n);
+// The longest start of `t` of at most `n` bytes that ends at a character's edge: a two-byte
+// character that `n` would split is left out whole (a top-bit byte at the very end is a character
+// by itself).
+[[nodiscard]] Text TextLeftWhole(const Text& t, std::int64_t n);
 [[nodiscard]] Text TextRight(const Text& t, std::int64_t n);
 [[nodiscard]] Text TextMid(const Text& t, std::int64_t start, std::int64_t n);
 [[nodiscard]] Text TextRemoveRange(const Text& t, std::int64_t start, std::int64_t n);

@@ -17,13 +17,7 @@ constexpr std::int64_t kShownCountBytes = 24;
 
 Text ShownCount(const Text& count) {
   if (TextLength(count) <= kShownCountBytes) return count;
-  std::int64_t kept = 0;
-  while (kept < kShownCountBytes) {
-    const std::int64_t character = count.At(static_cast<std::size_t>(kept)) >= 0x80 ? 2 : 1;
-    if (kept + character > kShownCountBytes) break;
-    kept += character;
-  }
-  return TextJoin({TextLeft(count, kept), "…"});
+  return TextJoin({TextLeftWhole(count, kShownCountBytes), "…"});
 }
 
 }  // namespace

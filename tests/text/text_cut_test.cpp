@@ -29,6 +29,57 @@ TEST(TextCutting, ClampsPositionsAndCountsByBytes) {
       {"Left abc 0", TextLeft("abc", 0), ""},
       {"Left abc min", TextLeft("abc", INT64_MIN), ""},
       {"Left abc 2", TextLeft("abc", 2), "ab"},
+      // Whole characters only: a two-byte character that the count would split is left out.
+      {"LeftWhole a..b 4",
+       TextLeftWhole("a\xB0\xA1"
+                     "b",
+                     4),
+       "a\xB0\xA1"
+       "b"},
+      {"LeftWhole a..b 3",
+       TextLeftWhole("a\xB0\xA1"
+                     "b",
+                     3),
+       "a\xB0\xA1"},
+      {"LeftWhole a..b 2",
+       TextLeftWhole("a\xB0\xA1"
+                     "b",
+                     2),
+       "a"},
+      {"LeftWhole a..b 0",
+       TextLeftWhole("a\xB0\xA1"
+                     "b",
+                     0),
+       ""},
+      {"LeftWhole a..b min",
+       TextLeftWhole("a\xB0\xA1"
+                     "b",
+                     INT64_MIN),
+       ""},
+      {"LeftWhole a..b max",
+       TextLeftWhole("a\xB0\xA1"
+                     "b",
+                     INT64_MAX),
+       "a\xB0\xA1"
+       "b"},
+      {"LeftWhole any second byte",
+       TextLeftWhole("\xB0"
+                     "ab",
+                     2),
+       "\xB0"
+       "a"},
+      {"LeftWhole top-bit byte at the end", TextLeftWhole("ab\xB0", 3), "ab\xB0"},
+      // The edge of the two-byte rule: 7F is a character by itself, 80 takes the next byte.
+      {"LeftWhole 7F",
+       TextLeftWhole("\x7F"
+                     "a",
+                     1),
+       "\x7F"},
+      {"LeftWhole 80",
+       TextLeftWhole("\x80"
+                     "a",
+                     1),
+       ""},
       {"Right abc 2", TextRight("abc", 2), "bc"},
       {"Right abc -1", TextRight("abc", -1), ""},
       {"Right abc max", TextRight("abc", INT64_MAX), "abc"},

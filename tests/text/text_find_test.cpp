@@ -51,6 +51,9 @@ TEST(TextFind, FindsAtCharacterStartsCountingFromTheStartOffset) {
       {"\xB0\x41", "\x41", kNoStart, false, -1},
       {"\xB0\x41\x41", "\x41", kNoStart, false, 3},
       {"\x80\x41\x41", "\x41", kNoStart, false, 3},
+      // The edge of the rule: 7F (DEL) is a character by itself, 80 is the first lead byte.
+      {"\x7F\x41", "\x41", kNoStart, false, 2},
+      {"\x80\x41", "\x41", kNoStart, false, -1},
       {"\xFF\x41\x41", "\x41", kNoStart, false, 3},
       {"\xB0\xB1\xB2\xB3", "\xB1\xB2", kNoStart, false, -1},
       {"\xB0\xB1\xB2\xB3", "\xB2\xB3", kNoStart, false, 3},
