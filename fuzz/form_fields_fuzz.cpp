@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "form_fields.h"
 #include "fuzz/fuzz_check.h"
+#include "query/form_fields.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ std::string EncodeEveryByte(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
-  const auto fields = query_service::ParseFormFields(body);
+  const auto fields = vq::FormFields(body);
   for (const auto& [name, value] : fields) FUZZ_CHECK(name.size() + value.size() <= body.size());
-  FUZZ_CHECK(query_service::PercentDecode(EncodeEveryByte(body)) == body);
-  auto wrapped = query_service::ParseFormFields("v=" + EncodeEveryByte(body) + "&w=1");
+  FUZZ_CHECK(vq::FormDecoded(EncodeEveryByte(body)) == body);
+  auto wrapped = vq::FormFields("v=" + EncodeEveryByte(body) + "&w=1");
   FUZZ_CHECK(wrapped["v"] == body && wrapped["w"] == "1");
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "form_fields.h"
 #include "fuzz/fuzz_check.h"
+#include "query/form_fields.h"
 #include "query/query_exchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t province = input.ConsumeIntegralInRange<std::int64_t>(-2, 32);
   const vq::Text plate(input.ConsumeRemainingBytesAsString());
   const vq::Text body = vq::BuildQueryBody(province, plate);
-  auto fields = query_service::ParseFormFields(body.View());
+  auto fields = vq::FormFields(body.View());
   FUZZ_CHECK(fields["txtVehicleNo"] == plate.View());
   FUZZ_CHECK(fields.count("lei") == 1 && fields.count("provice") == 1 &&
              fields.count("submit") == 1);

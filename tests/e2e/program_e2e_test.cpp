@@ -1,19 +1,17 @@
 // The real program on the X display, driven by real key presses, against the stand-in service on
 // the address compiled into the program.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
 
 namespace vq::test {
 namespace {
@@ -29,14 +27,6 @@ bool PollUntil(Done done, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(50ms);
   }
   return true;
-}
-
-// The whole content of a file; empty when it cannot be read.
-std::string FileContent(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
 }
 
 // Runs a shell command and returns its standard output (for xdotool).
@@ -61,14 +51,10 @@ class RealProgram : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display (DISPLAY is empty)";
-    char pattern[] = "/tmp/vq-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
   void TearDown() override {
     program_.reset();
     service_.reset();
-    if (!dir_.empty()) (void)std::system(("rm -rf " + dir_).c_str());
   }
 
   void StartService(const std::string& extra = {}) {
@@ -82,12 +68,10 @@ class RealProgram : public ::testing::Test {
     start.output_file = dir_ + "/service.out";
     service_ = std::make_unique<ChildProcess>(start);
     ASSERT_TRUE(PollUntil(
-        [&] {
-          return FileContent(dir_ + "/service.out").find("listening on") != std::string::npos;
-        },
+        [&] { return ReadWhole(dir_ + "/service.out").find("listening on") != std::string::npos; },
         10s))
         << "the service did not start (is 127.0.0.1:18080 taken?): "
-        << FileContent(dir_ + "/service.out");
+        << ReadWhole(dir_ + "/service.out");
   }
 
   // Starts the program and gives its window the keyboard focus.
@@ -100,7 +84,7 @@ class RealProgram : public ::testing::Test {
         Trimmed(CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name "
                               "'Quorvane' 2>/dev/null | head -n 1"));
     ASSERT_FALSE(window_.empty()) << "the window did not appear: "
-                                  << FileContent(dir_ + "/program.out");
+                                  << ReadWhole(dir_ + "/program.out");
     (void)CommandOutput("xdotool windowfocus --sync " + window_);
   }
 
@@ -108,7 +92,7 @@ class RealProgram : public ::testing::Test {
     (void)CommandOutput("xdotool key --delay 60 " + keys);
   }
 
-  [[nodiscard]] std::string Requests() const { return FileContent(dir_ + "/requests.log"); }
+  [[nodiscard]] std::string Requests() const { return ReadWhole(dir_ + "/requests.log"); }
 
   // From the query button: Tab to the province box, Down to 京, Tab to the plate box, type,
   // Shift+Tab twice back to the button, space.
@@ -118,7 +102,8 @@ class RealProgram : public ::testing::Test {
     Keys("shift+Tab shift+Tab space");
   }
 
-  std::string dir_;
+  const Folder folder_;  // outlives the two programs that write there
+  const std::string dir_ = folder_.Path().string();
   std::unique_ptr<ChildProcess> service_;
   std::unique_ptr<ChildProcess> program_;
   std::string window_;

@@ -2,42 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "platform/files.h"
 #include "tests/platform/files_platform.h"
+#include "tests/support/test_files.h"
 
 namespace vq {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using test::ReadWhole;
 
 class FilesTest : public testing::Test {
  protected:
   FilesTest() {
-    std::random_device seed;
-    folder_ = fs::temp_directory_path() / ("vq-files-" + std::to_string(seed()));
     fs::create_directories(folder_ / "sub");
-    std::ofstream(folder_ / "present.bin", std::ios::binary) << "0123456789";
-  }
-  ~FilesTest() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    test::WriteWhole(folder_ / "present.bin", "0123456789");
   }
   [[nodiscard]] Text PathOf(const std::string& name) const {
     return Text((folder_ / name).string());
   }
-  fs::path folder_;
+  test::Folder folder_;
 };
 
 TEST(RunDirectory, IsTheDirectoryOfTheRunningProgram) {

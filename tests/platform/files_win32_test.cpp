@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "tests/platform/files_platform.h"
-#include "tests/platform/under_wine.h"
+#include "tests/support/under_wine.h"
 
 namespace vq::test {
 

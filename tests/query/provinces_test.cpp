@@ -71,7 +71,7 @@ TEST(Provinces, FormValueIsBothBytesPercentEncoded) {
     EXPECT_EQ(value.View()[0], '%');
     EXPECT_EQ(value.View()[3], '%');
     EXPECT_EQ(TextUpper(value), value);  // upper-case hex digits
-    EXPECT_EQ(test::FormDecoded(value.View()), ProvinceAbbreviation(i).View());
+    EXPECT_EQ(FormDecoded(value.View()), ProvinceAbbreviation(i).View());
   }
 }
 

@@ -1,5 +1,5 @@
-// The province table, the answer markers and the fixed parts of the body, checked byte for byte
-// against iconv's conversion of the same characters.
+// The province rows, a Chinese plate in the body and a whole answer page, against iconv's
+// conversion of the same characters (the literals themselves are in gbk_literals_test.cpp).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "query/form_fields.h"
 #include "query/provinces.h"
 #include "query/query_exchange.h"
-#include "tests/support/form_fields.h"
 #include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 #include "text/text_ops.h"
@@ -22,10 +22,6 @@ using test::Utf8;
 constexpr std::u8string_view kAbbreviations =
     u8"津京冀晋沪苏辽吉黑闽湘粤浙鲁豫皖云青桂贵甘赣渝鄂藏宁新琼蒙陕川";
 
-TEST(ProvincesGbk, TheTableIsTheGbkOfTheThirtyOneCharacters) {
-  EXPECT_EQ(ProvinceAbbreviations(), Utf8ToGbk(Utf8(kAbbreviations)));
-}
-
 TEST(ProvincesGbk, EveryRowDecodesToItsCharacter) {
   // Each character of the UTF-8 list is three bytes.
   for (std::int64_t i = 0; i < kProvinceCount; ++i) {
@@ -33,42 +29,14 @@ TEST(ProvincesGbk, EveryRowDecodesToItsCharacter) {
     SCOPED_TRACE(std::string(character));
     const Text gbk = Utf8ToGbk(character);
     EXPECT_EQ(ProvinceAbbreviation(i), gbk);
-    EXPECT_EQ(test::FormDecoded(ProvinceFormValue(i).View()), gbk.View());
+    EXPECT_EQ(FormDecoded(ProvinceFormValue(i).View()), gbk.View());
     EXPECT_EQ(ProvinceIndexOf(gbk), i);
   }
 }
 
-struct MarkerCase {
-  const char* name;
-  Text compiled;
-  std::string_view utf8;
-};
-
-TEST(QueryGbk, TheMarkersAreTheirGbkBytes) {
-  const MarkerCase cases[] = {
-      {"answer", AnswerMarker(), Utf8(u8"您查询的")},
-      {"rate limit", RateLimitMarker(), Utf8(u8"为保证网站正常运行")},
-      {"count start", CountStartMarker(), Utf8(u8"共有 <font color='red'><font color=red>")},
-      {"count end", CountEndMarker(), Utf8(u8"</font></font> 条违章！</div>")},
-  };
-  for (const MarkerCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.compiled, Utf8ToGbk(c.utf8));
-  }
-}
-
-TEST(QueryGbk, TheFixedFieldsDecodeToTheirGbkTexts) {
-  const auto fields = test::FormFields(BuildQueryBody(30, Text()).View());
-  EXPECT_EQ(fields.find("lei")->second, Utf8ToGbk(Utf8(u8"小型汽车")).View());
-  EXPECT_EQ(fields.find("submit")->second, Utf8ToGbk(Utf8(u8"查 询")).View());
-  EXPECT_EQ(fields.find("provice")->second, Utf8ToGbk(Utf8(u8"川")).View());
-  EXPECT_EQ(fields.find("txtVehicleNo")->second, "");
-  EXPECT_EQ(fields.find("location")->second, "");
-}
-
 TEST(QueryGbk, AChinesePlateArrivesAsItsGbkBytes) {
   const Text plate = Utf8ToGbk(Utf8(u8"使A 12&3"));
-  const auto fields = test::FormFields(BuildQueryBody(1, plate).View());
+  const auto fields = FormFields(BuildQueryBody(1, plate).View());
   EXPECT_EQ(fields.find("txtVehicleNo")->second, plate.View());
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tests/platform/under_wine.h"
 #include "tests/skin/file_state.h"
+#include "tests/support/under_wine.h"
 
 namespace vq::test {
 

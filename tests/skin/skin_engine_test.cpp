@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <random>
 #include <string>
 
 #include "skin/engine/skin_reader.h"
 #include "skin/skin_setup.h"
 #include "tests/skin/engine_loader.h"
+#include "tests/support/random_bytes.h"
 
 namespace vq {
 namespace {
@@ -49,12 +49,9 @@ TEST(SkinEngine, SurvivesEveryTruncationOfARealSkin) {
 
 TEST(SkinEngine, SurvivesRandomBytes) {
   ASSERT_NE(test::RealEngine(), nullptr);
-  std::mt19937 random(33);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> size(0, 400);
+  test::RandomBytes random(33);
   for (int round = 0; round < 3000; ++round) {
-    std::string bytes(static_cast<std::size_t>(size(random)), '\0');
-    for (char& c : bytes) c = static_cast<char>(byte(random));
+    std::string bytes = random.Next(400);
     if (round % 3 == 0) bytes.insert(0, ".SHE 1\n");
     if (round % 3 == 1) bytes.insert(0, ".SHE");
     const int attached = Attach(bytes);

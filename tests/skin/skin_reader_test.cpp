@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <random>
 #include <set>
 #include <string>
 
 #include "skin/engine/skin_reader.h"
 #include "skin/skin_setup.h"
+#include "tests/support/random_bytes.h"
 
 namespace vq::skin {
 namespace {
@@ -208,12 +208,9 @@ TEST(ReadSkin, SurvivesEveryTruncationOfARealSkin) {
 }
 
 TEST(ReadSkin, SurvivesRandomBytes) {
-  std::mt19937 random(20261211);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> size(0, 600);
+  vq::test::RandomBytes random(20261211);
   for (int round = 0; round < 4000; ++round) {
-    std::string bytes(static_cast<std::size_t>(size(random)), '\0');
-    for (char& c : bytes) c = static_cast<char>(byte(random));
+    std::string bytes = random.Next(600);
     // Half of them look like a skin at first and hold no zero byte, so the line reader gets
     // the garbage too.
     if (round % 2 == 0) {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "answer_pages.h"
-#include "form_fields.h"
+#include "query/form_fields.h"
 #include "text/gbk_utf8.h"
 
 namespace query_service {
@@ -31,7 +31,7 @@ QueryService::QueryService(PlateBook book, std::int64_t rate_limit)
 
 std::string QueryService::Answer(const std::string& client, const std::string& form_body) {
   if (limiter_.TooMany(client, SteadyNowMs())) return RateLimitPage();
-  const std::map<std::string, std::string> fields = ParseFormFields(form_body);
+  const std::map<std::string, std::string> fields = vq::FormFields(form_body);
   const std::string province = FieldUtf8(fields, "provice");  // the field is spelled so
   if (!IsKnownProvince(province)) return NoProvincePage();
   const std::string plate = AsciiUpper(FieldUtf8(fields, "txtVehicleNo"));
