@@ -1,4 +1,4 @@
-#include "web/curl_functions_curl.h"
+#include "web/bound_functions_curl.h"
 
 #include "platform/library.h"
 

@@ -1,4 +1,4 @@
-#include "web/wininet_functions_wininet.h"
+#include "web/bound_functions_wininet.h"
 
 #include <atomic>
 #include <bit>

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/fatal.h"
-#include "web/curl_functions_curl.h"
+#include "web/bound_functions_curl.h"
+#include "web/header_line.h"
 #include "web/http_exchange.h"
 #include "web/page_buffer.h"
 
@@ -27,14 +28,6 @@ constexpr const char* kCurlDefaultsRemoved[] = {
 
 constexpr std::int64_t kHighestPort = 65535;
 
-bool AsciiStartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
-}
 constexpr std::int64_t kDefaultHttpPort = 80;
 
 std::int64_t MonotonicMs() {

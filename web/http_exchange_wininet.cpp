@@ -1,5 +1,5 @@
 // The HTTP exchange on WinInet (Windows). wininet.dll is not linked: each function is bound by
-// name at the first exchange, from the system directory only (wininet_functions_wininet.h).
+// name at the first exchange, from the system directory only (bound_functions_wininet.h).
 #include <windows.h>
 #include <wininet.h>
 
@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
+#include "web/bound_functions_wininet.h"
 #include "web/http_exchange.h"
 #include "web/page_buffer.h"
-#include "web/wininet_functions_wininet.h"
 
 namespace vq {
 namespace {

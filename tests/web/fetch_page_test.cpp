@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <future>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "tests/support/loopback_server.h"
 #include "tests/web/http_layer_lines.h"
+#include "web/header_line.h"
 
 namespace vq {
 namespace {
@@ -33,13 +33,6 @@ constexpr std::string_view kQueryBody =
 // is caught without waiting it out.
 constexpr auto kPromptly = std::chrono::seconds(8);
 
-std::string Lower(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lowered;
-}
-
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
@@ -49,10 +42,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
     text.remove_prefix(end + 2);
   }
   return lines;
-}
-
-std::string HeaderName(std::string_view line) {
-  return Lower(line.substr(0, line.find(':')));
 }
 
 // A request as it came over the wire, cut into its parts.
@@ -79,7 +68,7 @@ WireRequest ParseWire(std::string_view raw) {
 
 std::string LayerLine(const WireRequest& wire, std::string_view name) {
   for (const std::string& line : wire.layer_lines) {
-    if (HeaderName(line) == Lower(name)) return line;
+    if (HeaderLineNamed(line, name)) return line;
   }
   return {};
 }
@@ -134,7 +123,7 @@ TEST_P(FetchPageMethod, IsRewrittenOrKeptAsWritten) {
   EXPECT_EQ(wire.body, c.body_sent ? "a=1&b=2" : "");
   const bool content_headers =
       std::any_of(wire.our_lines.begin(), wire.our_lines.end(),
-                  [](const std::string& line) { return HeaderName(line) == "content-type"; });
+                  [](const std::string& line) { return HeaderLineNamed(line, "Content-Type"); });
   EXPECT_EQ(content_headers, c.body_sent);
   if (c.asked != nullptr) {
     EXPECT_EQ(method.View(), c.sent);
@@ -160,7 +149,9 @@ TEST(FetchPage, PostWithEmptyBodySendsNoContentHeaders) {
   EXPECT_EQ(wire.request_line, "POST /empty HTTP/1.1");
   EXPECT_EQ(wire.our_lines, Lines({kAcceptLine, "Referer: " + url, kLanguageLine}));
   EXPECT_EQ(wire.body, "");
-  for (const std::string& line : wire.layer_lines) EXPECT_NE(HeaderName(line), "content-type");
+  for (const std::string& line : wire.layer_lines) {
+    EXPECT_FALSE(HeaderLineNamed(line, "Content-Type")) << line;
+  }
 }
 
 struct HeaderCase {

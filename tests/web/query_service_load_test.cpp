@@ -10,21 +10,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "query/query_exchange.h"
 #include "tests/support/loopback_socket.h"
+#include "tests/support/test_files.h"
 #include "tests/web/service_process.h"
 #include "web/fetch_page.h"
 
 namespace vq {
 namespace {
 
+using test::Folder;
+using test::ReadWhole;
 using test::ServiceProcess;
+using test::WriteWhole;
 
 // <chrono> does not build under the tests' GBK execution character set; the clock is read so.
 double NowMs() {
@@ -35,14 +37,9 @@ double NowMs() {
 
 constexpr std::int64_t kBeijingRow = 1;  // 京
 
-std::string TempPath(const std::string& name) {
-  return testing::TempDir() + "query_service_load_" + name;
-}
-
-std::string WritePlates(const std::string& name, const std::string& content) {
-  const std::string path = TempPath(name);
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
+std::string WritePlates(const Folder& folder, const std::string& name, const std::string& content) {
+  WriteWhole(folder / name, content);
+  return (folder / name).string();
 }
 
 // A thousand clients need descriptors past the usual soft limit of 1024, here as in the service.
@@ -65,11 +62,13 @@ class QueryServiceLoad : public testing::Test {
  protected:
   void SetUp() override {
     RaiseDescriptorLimit();
-    data_ = WritePlates("plates", "\xEF\xBB\xBF# a byte order mark first\n\xE4\xBA\xAC A12345 3\n");
+    data_ = WritePlates(folder_, "plates",
+                        "\xEF\xBB\xBF# a byte order mark first\n\xE4\xBA\xAC A12345 3\n");
   }
   [[nodiscard]] std::vector<std::string> Arguments() const {
     return {"--data", data_, "--rate-limit", "0"};
   }
+  const Folder folder_;
   std::string data_;
 };
 
@@ -131,40 +130,38 @@ struct BadData {
 
 // Runs the program to its end (it must end by itself within a few seconds); its exit code, with
 // standard error in `error`.
-int RunToEnd(const std::string& data_path, std::string& error) {
-  const std::string error_path = TempPath("stderr");
+int RunToEnd(const Folder& folder, const std::string& data_path, std::string& error) {
+  const std::string error_path = (folder / "stderr").string();
   const std::string command = "timeout 10 '" + std::string(QUERY_SERVICE_PROGRAM) +
                               "' --listen 127.0.0.1:0 --data '" + data_path + "' 2>'" + error_path +
                               "' >/dev/null";
   const int status = std::system(command.c_str());
-  std::ifstream file(error_path);
-  error.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  error = ReadWhole(error_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(QueryServiceData, BadDataFilesAreRefusedAtStartWithExitCodeTwo) {
-  const std::string fifo = TempPath("fifo");
-  std::remove(fifo.c_str());
+  const Folder folder;
+  const std::string fifo = (folder / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const BadData cases[] = {
-      {"a directory", testing::TempDir(), "not a regular file"},
+      {"a directory", folder.Path().string(), "not a regular file"},
       {"a FIFO", fifo, "not a regular file"},
       {"an endless device", "/dev/zero", "not a regular file"},
-      {"a missing file", TempPath("missing"), "cannot read"},
-      {"an empty file", WritePlates("empty", ""), "holds no plates"},
-      {"a byte order mark alone", WritePlates("bom", "\xEF\xBB\xBF"), "holds no plates"},
-      {"comments only", WritePlates("comments", "# nothing\n\n"), "holds no plates"},
-      {"a line it cannot read", WritePlates("bad", "\xE4\xBA\xAC A1\n"), ":1:"},
-      {"a file past the size limit", WritePlates("huge", std::string((1 << 20) + 1, '#')),
+      {"a missing file", (folder / "missing").string(), "cannot read"},
+      {"an empty file", WritePlates(folder, "empty", ""), "holds no plates"},
+      {"a byte order mark alone", WritePlates(folder, "bom", "\xEF\xBB\xBF"), "holds no plates"},
+      {"comments only", WritePlates(folder, "comments", "# nothing\n\n"), "holds no plates"},
+      {"a line it cannot read", WritePlates(folder, "bad", "\xE4\xBA\xAC A1\n"), ":1:"},
+      {"a file past the size limit", WritePlates(folder, "huge", std::string((1 << 20) + 1, '#')),
        "larger than"},
   };
   for (const BadData& c : cases) {
     std::string error;
-    EXPECT_EQ(RunToEnd(c.path, error), 2) << c.name;
+    EXPECT_EQ(RunToEnd(folder, c.path, error), 2) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     EXPECT_NE(error.find(c.path), std::string::npos) << c.name << ": " << error;
   }
-  std::remove(fifo.c_str());
 }
 
 }  // namespace

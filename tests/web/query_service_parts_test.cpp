@@ -1,16 +1,14 @@
 // The stand-in query service's parts: form decoding, the data file, the rate limit, the pages.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "answer_pages.h"
-#include "form_fields.h"
 #include "plate_book.h"
+#include "query/form_fields.h"
 #include "rate_limiter.h"
+#include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 
@@ -30,7 +28,7 @@ struct DecodeCase {
 class PercentDecoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(PercentDecoding, GivesTheRawBytes) {
-  EXPECT_EQ(PercentDecode(GetParam().encoded), GetParam().decoded);
+  EXPECT_EQ(vq::FormDecoded(GetParam().encoded), GetParam().decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PercentDecoding,
@@ -42,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PercentDecoding,
                                          DecodeCase{"%zz1", "%zz1"}, DecodeCase{"", ""}));
 
 TEST(FormFields, SplitsDecodesAndKeepsTheFirstOfAName) {
-  const auto fields = ParseFormFields("provice=%BE%A9&txtVehicleNo=A1%262&flag&provice=%BD%F2&=v");
+  const auto fields = vq::FormFields("provice=%BE%A9&txtVehicleNo=A1%262&flag&provice=%BD%F2&=v");
   EXPECT_EQ(fields.at("provice"), "\xBE\xA9");
   EXPECT_EQ(fields.at("txtVehicleNo"), "A1&2");
   EXPECT_EQ(fields.at("flag"), "");
@@ -53,14 +51,11 @@ TEST(FormFields, SplitsDecodesAndKeepsTheFirstOfAName) {
 class PlateBookFile : public testing::Test {
  protected:
   std::string Write(const std::string& content) {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold a slash
-    path_ = testing::TempDir() + "query_service_parts_" + name + ".plates";
-    std::ofstream(path_, std::ios::binary) << content;
-    return path_;
+    const std::string path = (folder_ / "test.plates").string();
+    vq::test::WriteWhole(path, content);
+    return path;
   }
-  void TearDown() override { std::remove(path_.c_str()); }
-  std::string path_;
+  const vq::test::Folder folder_;
 };
 
 TEST_F(PlateBookFile, ReadsCountsAndKnobs) {
@@ -90,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, PlateBookBadLine,
 
 TEST_F(PlateBookFile, MissingFileIsRefused) {
   std::string error;
-  EXPECT_FALSE(PlateBook::Load(testing::TempDir() + "no-such.plates", error).has_value());
+  EXPECT_FALSE(PlateBook::Load((folder_ / "no-such.plates").string(), error).has_value());
   EXPECT_FALSE(error.empty());
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "query/query_exchange.h"
+#include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 #include "tests/web/service_process.h"
 #include "web/fetch_page.h"
@@ -27,11 +27,6 @@ using test::Utf8;  // the test's own sample plates, in UTF-8 as the data file is
 class QueryServiceTest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string base = testing::TempDir() + "web_query_service_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name();
-    data_path_ = base + ".plates";
-    log_path_ = base + ".log";
-    std::remove(log_path_.c_str());
     std::ofstream(data_path_) << Utf8(
         u8"# test plates\n京 A12345 3\n川 B22222 15\n"
         u8"京 RATE00 rate-limit\n京 NOCNT0 no-count\n");
@@ -59,8 +54,9 @@ class QueryServiceTest : public testing::Test {
     return lines;
   }
 
-  std::string data_path_;
-  std::string log_path_;
+  const test::Folder folder_;
+  const std::string data_path_ = (folder_ / "test.plates").string();
+  const std::string log_path_ = (folder_ / "requests.log").string();
 };
 
 QueryOutcome Found(const char* count) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "web/bound_functions_wininet.h"
 #include "web/fetch_page.h"
 #include "web/page_buffer.h"
-#include "web/wininet_functions_wininet.h"
 
 namespace vq {
 namespace {
