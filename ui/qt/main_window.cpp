@@ -66,8 +66,7 @@ MainWindow::MainWindow(MainWindowSetup setup) : QWidget(nullptr) {
   SetUpKeyboard();
 
   gate_ = std::make_shared<WindowGate>(this);
-  ops_ = std::make_shared<QtMainWindowOps>(gate_,
-                                           WindowControls{province_, plate_, history_, results_});
+  ops_ = std::make_shared<QtWindowOps>(gate_, QtOpsControls{province_, plate_, history_, results_});
   if (!setup.inform) setup.inform = MakeInformationBox(gate_);
   workers_ = std::make_unique<QueryWorkers>(ops_, setup);
   connect(query_, &QPushButton::clicked, this, [this] { workers_->StartQuery(); });
@@ -187,7 +186,7 @@ void MainWindow::TearDown() {
   if (torn_down_) return;
   torn_down_ = true;
   // Workers find the window gone from here on; any of them waiting for it is released.
-  gate_->Close();
+  gate_->MarkGone();
   workers_->StopLast();
   if (on_torn_down_) on_torn_down_();
 }

@@ -37,7 +37,7 @@ void WindowGate::Track(const std::shared_ptr<Waiter>& waiter) {
   waiting_.push_back(waiter);
 }
 
-void WindowGate::Close() {
+void WindowGate::MarkGone() {
   std::vector<std::weak_ptr<Waiter>> waiting;
   {
     std::lock_guard lock(mutex_);

@@ -85,8 +85,9 @@ class WindowGate : public std::enable_shared_from_this<WindowGate> {
   // is closed already. Any thread.
   bool Register(const std::shared_ptr<Waiter>& waiter);
 
-  // The window's thread, at teardown: closes the gate and releases everyone waiting. Idempotent.
-  void Close();
+  // The window's thread, at teardown: the window is gone; closes the gate and releases everyone
+  // waiting. Idempotent.
+  void MarkGone();
 
  private:
   template <typename Send>
@@ -94,7 +95,8 @@ class WindowGate : public std::enable_shared_from_this<WindowGate> {
     std::lock_guard lock(mutex_);
     if (!open_) return false;
     Track(waiter);
-    // Under the lock: the window cannot go (Close takes the lock first) while the call is posted.
+    // Under the lock: the window cannot go (MarkGone takes the lock first) while the call is
+    // posted.
     send();
     return true;
   }

@@ -22,11 +22,11 @@ int AppendRow(QTreeWidget* list, const QStringList& cells) {
 
 }  // namespace
 
-QtMainWindowOps::QtMainWindowOps(std::shared_ptr<WindowGate> gate, WindowControls controls)
+QtWindowOps::QtWindowOps(std::shared_ptr<WindowGate> gate, QtOpsControls controls)
     : gate_(std::move(gate)), controls_(controls) {}
 
 template <typename Work>
-int QtMainWindowOps::CallIndex(Work work) {
+int QtWindowOps::CallIndex(Work work) {
   // Wrapped so that a closed gate answers -1 rather than int's own empty value, 0.
   struct Index {
     int value = kNone;
@@ -34,11 +34,11 @@ int QtMainWindowOps::CallIndex(Work work) {
   return gate_->Call<Index>([work = std::move(work)] { return Index{work()}; }).value;
 }
 
-int QtMainWindowOps::ProvinceSelection() {
+int QtWindowOps::ProvinceSelection() {
   return CallIndex([this] { return controls_.province->currentIndex(); });
 }
 
-void QtMainWindowOps::SetProvinceSelection(int index) {
+void QtWindowOps::SetProvinceSelection(int index) {
   gate_->Call<bool>([this, index] {
     const int last = controls_.province->count() - 1;
     controls_.province->setCurrentIndex(index < 0 ? -1 : std::min(index, last));
@@ -46,33 +46,33 @@ void QtMainWindowOps::SetProvinceSelection(int index) {
   });
 }
 
-Text QtMainWindowOps::ProvinceItemText(int index) {
+Text QtWindowOps::ProvinceItemText(int index) {
   return gate_->Call<Text>([this, index] {
     const bool exists = index >= 0 && index < controls_.province->count();
     return exists ? ToText(controls_.province->itemText(index)) : Text();
   });
 }
 
-Text QtMainWindowOps::PlateText() {
+Text QtWindowOps::PlateText() {
   return gate_->Call<Text>([this] { return ToText(controls_.plate->text()); });
 }
 
-void QtMainWindowOps::SetPlateText(const Text& plate) {
+void QtWindowOps::SetPlateText(const Text& plate) {
   gate_->Call<bool>([this, plate] {
     controls_.plate->setText(ToQString(plate));
     return true;
   });
 }
 
-int QtMainWindowOps::AppendResultItem(const Text& caption) {
+int QtWindowOps::AppendResultItem(const Text& caption) {
   return CallIndex([this, caption] { return AppendRow(controls_.results, {ToQString(caption)}); });
 }
 
-int QtMainWindowOps::AppendHistoryRow() {
+int QtWindowOps::AppendHistoryRow() {
   return CallIndex([this] { return AppendRow(controls_.history, {QString(), QString()}); });
 }
 
-void QtMainWindowOps::SetHistoryCell(int row, int column, const Text& text) {
+void QtWindowOps::SetHistoryCell(int row, int column, const Text& text) {
   gate_->Call<bool>([this, row, column, text] {
     if (QTreeWidgetItem* item = CellItem(controls_.history, row, column)) {
       item->setText(column, ToQString(text));
@@ -81,7 +81,7 @@ void QtMainWindowOps::SetHistoryCell(int row, int column, const Text& text) {
   });
 }
 
-int QtMainWindowOps::SelectedHistoryRow() {
+int QtWindowOps::SelectedHistoryRow() {
   return CallIndex([this] {
     int first = kNone;
     for (QTreeWidgetItem* item : controls_.history->selectedItems()) {
@@ -92,7 +92,7 @@ int QtMainWindowOps::SelectedHistoryRow() {
   });
 }
 
-Text QtMainWindowOps::HistoryCellText(int row, int column) {
+Text QtWindowOps::HistoryCellText(int row, int column) {
   return gate_->Call<Text>([this, row, column] {
     QTreeWidgetItem* item = CellItem(controls_.history, row, column);
     return item != nullptr ? ToText(item->text(column)) : Text();

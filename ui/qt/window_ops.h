@@ -12,7 +12,8 @@
 
 namespace vq {
 
-struct WindowControls {
+// The four controls the operations reach.
+struct QtOpsControls {
   QComboBox* province;   // 组合框1
   QLineEdit* plate;      // 编辑框1
   QTreeWidget* history;  // 超级列表框1
@@ -20,10 +21,11 @@ struct WindowControls {
 };
 
 // Shared by the window and its workers. The controls belong to the window and are touched only on
-// its thread while `gate` is open; once it is closed every operation returns the empty value.
-class QtMainWindowOps final : public MainWindowOps {
+// its thread until the gate marks the window gone; from then on every operation returns the empty
+// value.
+class QtWindowOps final : public MainWindowOps {
  public:
-  QtMainWindowOps(std::shared_ptr<WindowGate> gate, WindowControls controls);
+  QtWindowOps(std::shared_ptr<WindowGate> gate, QtOpsControls controls);
 
   int ProvinceSelection() override;
   void SetProvinceSelection(int index) override;
@@ -43,7 +45,7 @@ class QtMainWindowOps final : public MainWindowOps {
   int CallIndex(Work work);
 
   std::shared_ptr<WindowGate> gate_;
-  WindowControls controls_;
+  QtOpsControls controls_;
 };
 
 }  // namespace vq

@@ -206,7 +206,7 @@ bool MainWindow::CreateWindowAndControls() {
   SetFont(window, GuiFont());
 
   if (!CreateControls()) return false;
-  ops_ = std::make_shared<WindowControlOps>(controls_, GetCurrentThreadId());
+  ops_ = std::make_shared<Win32WindowOps>(controls_, GetCurrentThreadId());
   if (!setup_.inform) setup_.inform = ShowInformationBox;
   workers_ = std::make_unique<QueryWorkers>(ops_, setup_);
   return true;
@@ -214,7 +214,7 @@ bool MainWindow::CreateWindowAndControls() {
 
 bool MainWindow::CreateControls() {
   HWND window = controls_.window;
-  WindowControls& c = controls_;
+  Win32WindowHandles& c = controls_;
   c.result_list =
       CreateReportList(window, kResultList, kResultListId, {{ResultColumn(), kResultColumnWidth}});
   c.history_list = CreateReportList(window, kHistoryList, kHistoryListId,
@@ -258,7 +258,7 @@ bool MainWindow::CreateControls() {
 
 // The first control of the table on top: each goes to the top, the last of the table first.
 void MainWindow::ApplyStackingOrder() {
-  const WindowControls& c = controls_;
+  const Win32WindowHandles& c = controls_;
   const std::array<HWND, 7> table_order = {c.result_list, c.history_list,   c.plate_label,
                                            c.plate_edit,  c.province_label, c.province_combo,
                                            c.query_button};
@@ -268,7 +268,7 @@ void MainWindow::ApplyStackingOrder() {
 }
 
 HWND MainWindow::NextFocusable(HWND from, bool forward) const {
-  const WindowControls& c = controls_;
+  const Win32WindowHandles& c = controls_;
   const std::array<HWND, 5> order = {c.query_button, c.province_combo, c.plate_edit, c.history_list,
                                      c.result_list};
   const int count = static_cast<int>(order.size());
@@ -356,10 +356,10 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wparam,
     if (--g_live_windows == 0 && MessageLoopRunning()) PostQuitMessage(0);
     return DefWindowProcW(window, message, wparam, lparam);
   }
-  return self->Handle(message, wparam, lparam);
+  return self->HandleMessage(message, wparam, lparam);
 }
 
-LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   HWND window = controls_.window;
   switch (message) {
     case WM_ERASEBKGND: {

@@ -29,7 +29,7 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // The window and its controls; all null once the window is destroyed. The window's thread.
-  [[nodiscard]] const WindowControls& Controls() const { return controls_; }
+  [[nodiscard]] const Win32WindowHandles& Controls() const { return controls_; }
   [[nodiscard]] HWND Handle() const { return controls_.window; }
 
   // The operations on the controls, shared with the workers; they outlive the window.
@@ -59,11 +59,11 @@ class MainWindow {
   void TearDown();
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   MainWindowSetup setup_;
-  WindowControls controls_;
-  std::shared_ptr<WindowControlOps> ops_;
+  Win32WindowHandles controls_;
+  std::shared_ptr<Win32WindowOps> ops_;
   std::unique_ptr<QueryWorkers> workers_;
   win32::UniqueIcon big_icon_;
   win32::UniqueIcon small_icon_;

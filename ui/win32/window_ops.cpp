@@ -41,11 +41,11 @@ void RunCarriedCall(LPARAM carried) {
   (*reinterpret_cast<std::function<void()>*>(carried))();
 }
 
-WindowControlOps::WindowControlOps(const WindowControls& controls, DWORD window_thread)
+Win32WindowOps::Win32WindowOps(const Win32WindowHandles& controls, DWORD window_thread)
     : controls_(controls), window_thread_(window_thread) {}
 
 template <typename Result>
-Result WindowControlOps::OnWindowThread(Result empty, const std::function<Result()>& body) {
+Result Win32WindowOps::OnWindowThread(Result empty, const std::function<Result()>& body) {
   if (gone_.load()) return empty;
   if (GetCurrentThreadId() == window_thread_) return body();
   Result result = empty;
@@ -57,20 +57,20 @@ Result WindowControlOps::OnWindowThread(Result empty, const std::function<Result
   return result;
 }
 
-void WindowControlOps::OnWindowThread(const std::function<void()>& body) {
+void Win32WindowOps::OnWindowThread(const std::function<void()>& body) {
   OnWindowThread<bool>(false, [&] {
     body();
     return true;
   });
 }
 
-int WindowControlOps::ProvinceSelection() {
+int Win32WindowOps::ProvinceSelection() {
   return OnWindowThread<int>(kNone, [this] {
     return static_cast<int>(SendMessageW(controls_.province_combo, CB_GETCURSEL, 0, 0));
   });
 }
 
-void WindowControlOps::SetProvinceSelection(int index) {
+void Win32WindowOps::SetProvinceSelection(int index) {
   OnWindowThread([this, index] {
     const int count = static_cast<int>(SendMessageW(controls_.province_combo, CB_GETCOUNT, 0, 0));
     const int clamped = index < 0 ? kNone : (index >= count ? count - 1 : index);
@@ -78,7 +78,7 @@ void WindowControlOps::SetProvinceSelection(int index) {
   });
 }
 
-Text WindowControlOps::ProvinceItemText(int index) {
+Text Win32WindowOps::ProvinceItemText(int index) {
   return OnWindowThread<Text>({}, [this, index]() -> Text {
     HWND combo = controls_.province_combo;
     const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
@@ -94,7 +94,7 @@ Text WindowControlOps::ProvinceItemText(int index) {
   });
 }
 
-Text WindowControlOps::PlateText() {
+Text Win32WindowOps::PlateText() {
   return OnWindowThread<Text>({}, [this]() -> Text {
     HWND edit = controls_.plate_edit;
     const auto length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
@@ -107,23 +107,23 @@ Text WindowControlOps::PlateText() {
   });
 }
 
-void WindowControlOps::SetPlateText(const Text& plate) {
+void Win32WindowOps::SetPlateText(const Text& plate) {
   OnWindowThread([this, wide = WideFromGbk(plate)] {
     SendMessageW(controls_.plate_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   });
 }
 
-int WindowControlOps::AppendResultItem(const Text& caption) {
+int Win32WindowOps::AppendResultItem(const Text& caption) {
   return OnWindowThread<int>(kNone, [this, wide = WideFromGbk(caption)] {
     return AppendListItem(controls_.result_list, wide);
   });
 }
 
-int WindowControlOps::AppendHistoryRow() {
+int Win32WindowOps::AppendHistoryRow() {
   return OnWindowThread<int>(kNone, [this] { return AppendListItem(controls_.history_list, L""); });
 }
 
-void WindowControlOps::SetHistoryCell(int row, int column, const Text& text) {
+void Win32WindowOps::SetHistoryCell(int row, int column, const Text& text) {
   OnWindowThread([this, row, column, wide = WideFromGbk(text)]() mutable {
     HWND list = controls_.history_list;
     if (!IsCell(list, row, column)) return;
@@ -134,14 +134,14 @@ void WindowControlOps::SetHistoryCell(int row, int column, const Text& text) {
   });
 }
 
-int WindowControlOps::SelectedHistoryRow() {
+int Win32WindowOps::SelectedHistoryRow() {
   return OnWindowThread<int>(kNone, [this] {
     return static_cast<int>(SendMessageW(controls_.history_list, LVM_GETNEXTITEM,
                                          static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
   });
 }
 
-Text WindowControlOps::HistoryCellText(int row, int column) {
+Text Win32WindowOps::HistoryCellText(int row, int column) {
   return OnWindowThread<Text>({}, [this, row, column]() -> Text {
     HWND list = controls_.history_list;
     if (!IsCell(list, row, column)) return {};

@@ -10,8 +10,8 @@
 
 namespace vq {
 
-// The main window and its seven controls.
-struct WindowControls {
+// The handles of the main window and its seven controls.
+struct Win32WindowHandles {
   HWND window = nullptr;
   HWND result_list = nullptr;     // 超级列表框2
   HWND history_list = nullptr;    // 超级列表框1
@@ -33,10 +33,10 @@ void RunCarriedCall(LPARAM carried);
 // sent to the window (SendMessage of kCarriedCallMessage) and the caller waits. Once MarkGone()
 // has run, every operation returns the empty value at once; the check is repeated on the window's
 // thread, so a call already on its way touches nothing. The object may outlive the window.
-class WindowControlOps final : public MainWindowOps {
+class Win32WindowOps final : public MainWindowOps {
  public:
   // `controls` must exist now; `window_thread` is the thread that owns them.
-  WindowControlOps(const WindowControls& controls, DWORD window_thread);
+  Win32WindowOps(const Win32WindowHandles& controls, DWORD window_thread);
 
   // The teardown: from now on no operation touches a control. The window's thread.
   void MarkGone() { gone_.store(true); }
@@ -59,7 +59,7 @@ class WindowControlOps final : public MainWindowOps {
   Result OnWindowThread(Result empty, const std::function<Result()>& body);
   void OnWindowThread(const std::function<void()>& body);
 
-  const WindowControls controls_;
+  const Win32WindowHandles controls_;
   const DWORD window_thread_;
   std::atomic<bool> gone_{false};
 };

@@ -173,7 +173,7 @@ TEST_F(QueryWorker, AClosedWindowReceivesNothing) {
   Type(1, "H1");
   workers.StartQuery();
   ASSERT_TRUE(server_.WaitForRequests(1));
-  window_->Close();
+  window_->MarkGone();
   server_.Let("H1");
   ASSERT_TRUE(queries_.WaitForEnded(1));
   // A query that starts after the close reads the empty inputs and adds nothing either.

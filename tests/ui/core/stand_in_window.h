@@ -1,6 +1,6 @@
 // A main window without any toolkit: its controls are plain values owned by a "window thread"
 // that runs one task at a time from a queue. Calls from other threads are handed to it and wait,
-// as the real front ends do; calls on it run directly. Once Close() has run, every operation
+// as the real front ends do; calls on it run directly. Once MarkGone() has run, every operation
 // returns the empty value without waiting.
 #pragma once
 
@@ -32,7 +32,7 @@ class StandInWindow final : public MainWindowOps {
  public:
   StandInWindow() : thread_([this] { Loop(); }) {}
   ~StandInWindow() override {
-    Close();
+    MarkGone();
     {
       std::lock_guard lock(mutex_);
       ending_ = true;
@@ -58,7 +58,7 @@ class StandInWindow final : public MainWindowOps {
   }
 
   // The teardown: from now on the operations answer empty. Any thread.
-  void Close() {
+  void MarkGone() {
     std::lock_guard lock(mutex_);
     closed_ = true;
   }

@@ -58,7 +58,7 @@ class StandInUnderTest final : public WindowUnderTest {
     return true;
   }
   // The stand-in has no window to destroy: its teardown is all there is.
-  void Destroy() override { window_->Close(); }
+  void Destroy() override { window_->MarkGone(); }
 
  private:
   std::shared_ptr<StandInWindow> window_ = std::make_shared<StandInWindow>();

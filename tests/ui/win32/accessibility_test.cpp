@@ -64,17 +64,17 @@ class AccessibleNames : public MainWindowTest {
 TEST_F(AccessibleNames, EveryControlAndLabelIsNamedAsAScreenReaderSpeaksIt) {
   struct Spoken {
     const char* name;
-    HWND WindowControls::*control;
+    HWND Win32WindowHandles::*control;
     std::wstring spoken;
   };
   const std::vector<Spoken> table = {
-      {"组合框1", &WindowControls::province_combo, L"请选择地区："},
-      {"编辑框1", &WindowControls::plate_edit, L"车牌号码："},
-      {"按钮1", &WindowControls::query_button, L"查询"},
-      {"超级列表框1", &WindowControls::history_list, L"地区 车牌号码"},
-      {"超级列表框2", &WindowControls::result_list, L"查询记录"},
-      {"标签1", &WindowControls::province_label, L"请选择地区："},
-      {"标签2", &WindowControls::plate_label, L"车牌号码："},
+      {"组合框1", &Win32WindowHandles::province_combo, L"请选择地区："},
+      {"编辑框1", &Win32WindowHandles::plate_edit, L"车牌号码："},
+      {"按钮1", &Win32WindowHandles::query_button, L"查询"},
+      {"超级列表框1", &Win32WindowHandles::history_list, L"地区 车牌号码"},
+      {"超级列表框2", &Win32WindowHandles::result_list, L"查询记录"},
+      {"标签1", &Win32WindowHandles::province_label, L"请选择地区："},
+      {"标签2", &Win32WindowHandles::plate_label, L"车牌号码："},
   };
   for (const Spoken& c : table) {
     SCOPED_TRACE(c.name);

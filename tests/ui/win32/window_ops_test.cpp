@@ -54,7 +54,7 @@ class Win32WindowUnderTest final : public WindowUnderTest {
   void Destroy() override { window_.reset(); }
 
  private:
-  const WindowControls& Controls() const { return window_->Controls(); }
+  const Win32WindowHandles& Controls() const { return window_->Controls(); }
 
   std::unique_ptr<MainWindow> window_ = MainWindow::Create({});
   std::shared_ptr<MainWindowOps> ops_ = window_->Ops();
