@@ -46,7 +46,7 @@ class Keyboard : public MainWindowTest {
     PumpPending();
   }
   std::vector<HWND> FocusOrder() const {
-    const WindowControls& c = Controls();
+    const Win32WindowHandles& c = Controls();
     return {c.query_button, c.province_combo, c.plate_edit, c.history_list, c.result_list};
   }
 };
@@ -151,11 +151,10 @@ TEST_F(Keyboard, TheFocusComesBackAfterTheWindowWasInactive) {
   HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
                                nullptr, GetModuleHandleW(nullptr), nullptr);
   SetActiveWindow(other);
-  PumpFor(30);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other; }));
   EXPECT_NE(GetFocus(), Controls().plate_edit);
   SetActiveWindow(Window());
-  PumpFor(30);
-  EXPECT_EQ(GetFocus(), Controls().plate_edit);
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Controls().plate_edit; }));
   DestroyWindow(other);
 }
 
@@ -163,13 +162,12 @@ TEST_F(Keyboard, MinimisingAndRestoringKeepsTheRowsTheSizeAndTheFocus) {
   Ops().AppendHistoryRow();
   SetFocus(Controls().plate_edit);
   ShowWindow(Window(), SW_MINIMIZE);
-  PumpFor(50);
-  EXPECT_TRUE(IsIconic(Window()));
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(Window()) != FALSE; }));
   ShowWindow(Window(), SW_RESTORE);
-  PumpFor(50);
-  EXPECT_FALSE(IsIconic(Window()));
+  // Restored once it is no longer iconic and has been activated again (the focus comes back then).
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(Window()) && GetActiveWindow() == Window(); }));
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == Controls().plate_edit; }));
   EXPECT_EQ(ListItemCount(Controls().history_list), 1);
-  EXPECT_EQ(GetFocus(), Controls().plate_edit);
   RECT outer;
   GetWindowRect(Window(), &outer);
   EXPECT_EQ(outer.right - outer.left, 383);
@@ -178,7 +176,7 @@ TEST_F(Keyboard, MinimisingAndRestoringKeepsTheRowsTheSizeAndTheFocus) {
 
 TEST_F(Keyboard, KeysFromTheKeyboardDeviceTakeTheSameWay) {
   SetForegroundWindow(Window());
-  PumpFor(30);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == Window(); }));
   INPUT keys[4] = {};
   const WORD sequence[4][2] = {
       {VK_TAB, 0}, {VK_TAB, KEYEVENTF_KEYUP}, {VK_TAB, 0}, {VK_TAB, KEYEVENTF_KEYUP}};

@@ -79,10 +79,11 @@ TEST_F(MainWindowShape, CarriesABigAndASmallIcon) {
 
 TEST_F(MainWindowShape, PaintsItsBackgroundInButtonFace) {
   UpdateWindow(Window());
-  PumpFor(100);
   HDC dc = GetDC(Window());
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  // Below the lists and between the controls: no control covers these points.
+  // Below the lists and between the controls: no control covers these points. The display may
+  // show the paint a little after the window made it: wait for it, then say what is there.
+  PumpUntil([&] { return GetPixel(dc, 4, 195) == face && GetPixel(dc, 300, 34) == face; });
   EXPECT_EQ(GetPixel(dc, 4, 195), face);
   EXPECT_EQ(GetPixel(dc, 300, 34), face);
   ReleaseDC(Window(), dc);
@@ -90,7 +91,7 @@ TEST_F(MainWindowShape, PaintsItsBackgroundInButtonFace) {
 
 struct ControlCase {
   const char* name;
-  HWND WindowControls::*control;
+  HWND Win32WindowHandles::*control;
   std::wstring class_name;
   RECT placement;  // client coordinates, as laid out
   DWORD style;     // besides WS_CHILD, WS_VISIBLE and WS_CLIPSIBLINGS
@@ -101,49 +102,49 @@ struct ControlCase {
 const std::vector<ControlCase>& ControlCases() {
   static const std::vector<ControlCase> cases = {
       {"超级列表框2",
-       &WindowControls::result_list,
+       &Win32WindowHandles::result_list,
        WC_LISTVIEWW,
        {128, 40, 368, 184},
        WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
        WS_EX_CLIENTEDGE,
        L""},
       {"超级列表框1",
-       &WindowControls::history_list,
+       &Win32WindowHandles::history_list,
        WC_LISTVIEWW,
        {8, 40, 120, 184},
        WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
        WS_EX_CLIENTEDGE,
        L""},
       {"标签2",
-       &WindowControls::plate_label,
+       &Win32WindowHandles::plate_label,
        kLabelClassName,
        {160, 8, 216, 32},
        0,
        0,
        L"车牌号码："},
       {"编辑框1",
-       &WindowControls::plate_edit,
+       &Win32WindowHandles::plate_edit,
        L"Edit",
        {224, 10, 288, 30},
        WS_TABSTOP | ES_AUTOHSCROLL | ES_CENTER,
        WS_EX_CLIENTEDGE,
        L""},
       {"标签1",
-       &WindowControls::province_label,
+       &Win32WindowHandles::province_label,
        kLabelClassName,
        {8, 8, 80, 32},
        0,
        0,
        L"请选择地区："},
       {"组合框1",
-       &WindowControls::province_combo,
+       &Win32WindowHandles::province_combo,
        L"ComboBox",
        {80, 10, 152, 30},
        WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL,
        0,
        L"津"},
       {"按钮1",
-       &WindowControls::query_button,
+       &Win32WindowHandles::query_button,
        L"Button",
        {312, 8, 368, 32},
        WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
@@ -192,7 +193,7 @@ TEST_F(MainWindowShape, ControlsUseTheDefaultGuiFontExceptThePlateBox) {
   const auto gui_font = reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
   EXPECT_EQ(SendMessageW(Window(), WM_GETFONT, 0, 0), gui_font);
   for (const ControlCase& c : ControlCases()) {
-    if (c.control == &WindowControls::plate_edit) continue;
+    if (c.control == &Win32WindowHandles::plate_edit) continue;
     EXPECT_EQ(SendMessageW(Controls().*c.control, WM_GETFONT, 0, 0), gui_font) << c.name;
   }
 }
@@ -312,22 +313,29 @@ TEST_F(MainWindowShape, PlateBoxHasItsOwnFontAndIsTallEnoughForIt) {
 TEST_F(MainWindowShape, LabelsPaintTheirFaceAndBlackText) {
   RedrawWindow(Window(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PumpFor(100);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
   for (HWND label : {Controls().province_label, Controls().plate_label}) {
     RECT area;
     GetClientRect(label, &area);
     HDC dc = GetDC(label);
-    EXPECT_EQ(GetPixel(dc, area.right - 1, 0), GetSysColor(COLOR_BTNFACE));
+    const auto corner = [&] { return GetPixel(dc, area.right - 1, 0); };
     // The caption's strokes: smoothed at their edges, black at their cores.
-    int dark = 0;
-    for (int y = 0; y < area.bottom; ++y) {
-      for (int x = 0; x < area.right; ++x) {
-        const COLORREF pixel = GetPixel(dc, x, y);
-        dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96 ? 1 : 0;
+    const auto dark_pixels = [&] {
+      int dark = 0;
+      for (int y = 0; y < area.bottom; ++y) {
+        for (int x = 0; x < area.right; ++x) {
+          const COLORREF pixel = GetPixel(dc, x, y);
+          dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 96 ? 1 : 0;
+        }
       }
-    }
+      return dark;
+    };
+    // The display may show the paint a little after the label made it: wait for it, then say what
+    // is there.
+    PumpUntil([&] { return corner() == face && dark_pixels() > 20; });
+    EXPECT_EQ(corner(), face);
+    EXPECT_GT(dark_pixels(), 20);
     ReleaseDC(label, dc);
-    EXPECT_GT(dark, 20);
     EXPECT_EQ(GetWindowLongPtrW(label, GWL_STYLE) & WS_TABSTOP, 0);
   }
 }

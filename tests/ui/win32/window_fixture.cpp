@@ -29,10 +29,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms) {
   }
 }
 
-void PumpFor(DWORD ms) {
-  PumpUntil([] { return false; }, ms);
-}
-
 void PostKey(HWND target, WPARAM key) {
   const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
   PostMessageW(target, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
@@ -78,12 +74,16 @@ void MainWindowTest::SetUp() {
   ASSERT_NE(window_, nullptr);
   ASSERT_NE(window_->Handle(), nullptr);
   ops_ = window_->Ops();
-  PumpFor(50);  // the first paint and activation
+  // Shown, the window is activated and painted through messages of its own: wait for both.
+  HWND window = window_->Handle();
+  PumpUntil([window] {
+    return GetActiveWindow() == window && GetUpdateRect(window, nullptr, FALSE) == FALSE;
+  });
 }
 
 void MainWindowTest::TearDown() {
   window_.reset();
-  PumpFor(10);
+  PumpPending();  // what the destroyed window left queued
 }
 
 }  // namespace vq::test

@@ -20,10 +20,6 @@ inline constexpr DWORD kWaitLimitMs = 10000;  // no wait of a test lasts longer
 // `limit_ms` has passed; whether `done` held.
 bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms = kWaitLimitMs);
 
-// Handles this thread's messages for `ms` milliseconds: for what comes from outside the thread
-// (the display's activation, focus and paint), never to see that something did not happen.
-void PumpFor(DWORD ms);
-
 // Handles every message now queued for this thread, and those that they queue in turn: after
 // posted input, whatever the window does with it has been done.
 void PumpPending();
@@ -50,7 +46,7 @@ class MainWindowTest : public ::testing::Test {
   // What the window is created with; a test class may change it.
   virtual MainWindowSetup WindowSetup() { return {}; }
 
-  [[nodiscard]] const WindowControls& Controls() const { return window_->Controls(); }
+  [[nodiscard]] const Win32WindowHandles& Controls() const { return window_->Controls(); }
   [[nodiscard]] HWND Window() const { return window_->Handle(); }
   [[nodiscard]] MainWindowOps& Ops() const { return *ops_; }
 
