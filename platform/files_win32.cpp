@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/handle_owners_win32.h"
 
 namespace vq {
 namespace {
@@ -41,15 +42,16 @@ bool FileExists(const Text& path) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path.CStr(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
+  const win32::UniqueFind ended(search);
   return true;
 }
 
 bool FileWriteAll(const Text& path, std::initializer_list<Bytes> pieces) {
   if (path.Empty()) return false;
-  HANDLE file = CreateFileA(path.CStr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  HANDLE created = CreateFileA(path.CStr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (created == INVALID_HANDLE_VALUE) return false;
+  win32::UniqueKernelHandle file(created);
   bool ok = true;
   for (const Bytes& piece : pieces) {
     const unsigned char* data = piece.Data();
@@ -57,12 +59,13 @@ bool FileWriteAll(const Text& path, std::initializer_list<Bytes> pieces) {
     while (ok && left > 0) {
       DWORD written = 0;
       const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-      ok = WriteFile(file, data, chunk, &written, nullptr) != 0 && written > 0;
+      ok = WriteFile(file.get(), data, chunk, &written, nullptr) != 0 && written > 0;
       data += written;
       left -= written;
     }
   }
-  return (CloseHandle(file) != 0) && ok;
+  // Closing writes what the system still holds: its failure is the write's failure.
+  return (CloseHandle(file.release()) != 0) && ok;
 }
 
 bool FileRemove(const Text& path) {

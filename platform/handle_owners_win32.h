@@ -1,5 +1,6 @@
-// Owners for the Win32 handles that the window and the skin engine make and give back: each
-// releases its handle with the call that matches how it was obtained, when it goes out of scope.
+// Owners for the Win32 handles that the program makes and gives back (the kernel's, the window's,
+// the skin engine's): each releases its handle with the call that matches how it was obtained,
+// when it goes out of scope.
 // Header only, so the skin engine library (which links nothing of ours but its reader) can use it.
 #pragma once
 
@@ -9,6 +10,19 @@
 #include <type_traits>
 
 namespace vq::win32 {
+
+struct KernelHandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+// A kernel object (a file, a thread) closed with CloseHandle. Holds only a valid handle: a call
+// that fails with INVALID_HANDLE_VALUE rather than null is checked before its handle is owned.
+using UniqueKernelHandle = std::unique_ptr<void, KernelHandleCloser>;
+
+struct FindCloser {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
+// A search that FindFirstFile began, ended with FindClose.
+using UniqueFind = std::unique_ptr<void, FindCloser>;
 
 struct GdiObjectDeleter {
   void operator()(HGDIOBJ object) const { DeleteObject(object); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/handle_owners_win32.h"
 #include "platform/thread.h"
 
 namespace vq {
@@ -19,10 +20,11 @@ DWORD WINAPI RunBody(LPVOID parameter) {
 
 bool StartDetachedThread(std::function<void()> body) {
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
-  HANDLE thread = CreateThread(nullptr, 0, RunBody, owned.get(), 0, nullptr);
+  // Detached: the handle is closed at once, the thread runs on.
+  const win32::UniqueKernelHandle thread(
+      CreateThread(nullptr, 0, RunBody, owned.get(), 0, nullptr));
   if (thread == nullptr) return false;
   owned.release();  // the thread owns it now
-  CloseHandle(thread);
   return true;
 }
 

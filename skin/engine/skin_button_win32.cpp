@@ -60,12 +60,9 @@ LRESULT ButtonMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CAPTURECHANGED:
     case WM_UPDATEUISTATE:
     case BM_SETSTATE:
-    case BM_SETSTYLE: {
+    case BM_SETSTYLE:
       // The platform's button paints some state changes at once, outside WM_PAINT: paint over.
-      const LRESULT result = CallOriginal(window, message, wparam, lparam);
-      if (IsWindow(window)) RepaintNow(window);
-      return result;
-    }
+      return PaintOverOriginal(window, message, wparam, lparam, RepaintNow);
     default:
       break;
   }

@@ -42,12 +42,9 @@ LRESULT ComboMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
     case WM_CAPTURECHANGED:
     case CB_SETCURSEL:
-    case CB_SHOWDROPDOWN: {
+    case CB_SHOWDROPDOWN:
       // The combo box paints its frame and button in many places; ours goes over it after each.
-      const LRESULT result = CallOriginal(window, message, wparam, lparam);
-      if (IsWindow(window)) PaintComboChrome(window);
-      return result;
-    }
+      return PaintOverOriginal(window, message, wparam, lparam, PaintComboChrome);
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC: {

@@ -28,17 +28,10 @@ LRESULT FieldMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       if (result == 0 && SameClass(ClassOf(window), WC_LISTVIEWW)) DressListView(window);
       return result;
     }
-    case WM_NCPAINT: {
-      const LRESULT result = CallOriginal(window, message, wparam, lparam);
-      PaintFieldFrame(window);
-      return result;
-    }
+    case WM_NCPAINT:
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      const LRESULT result = CallOriginal(window, message, wparam, lparam);
-      if (IsWindow(window)) PaintFieldFrame(window);
-      return result;
-    }
+    case WM_KILLFOCUS:
+      return PaintOverOriginal(window, message, wparam, lparam, PaintFieldFrame);
     default:
       break;
   }

@@ -82,11 +82,8 @@ LRESULT FrameMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETTEXT:
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
-    case WM_NCMOUSEMOVE: {
-      const LRESULT result = CallOriginal(window, message, wparam, lparam);
-      PaintFrameCaption(window);
-      return result;
-    }
+    case WM_NCMOUSEMOVE:
+      return PaintOverOriginal(window, message, wparam, lparam, PaintFrameCaption);
     default:
       break;
   }

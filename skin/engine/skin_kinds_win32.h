@@ -50,6 +50,16 @@ struct Attached {
 // The window procedure the window had before it was dressed.
 LRESULT CallOriginal(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The original procedure handles the message, then `paint(window)` goes over what it drew, unless
+// the message destroyed the window. For messages after which the platform's control has painted
+// outside WM_PAINT.
+template <typename Paint>
+LRESULT PaintOverOriginal(HWND window, UINT message, WPARAM wparam, LPARAM lparam, Paint paint) {
+  const LRESULT result = CallOriginal(window, message, wparam, lparam);
+  if (IsWindow(window)) paint(window);
+  return result;
+}
+
 // Paints what the parent shows under `child` into `area` of the child's device context.
 void PaintParentBackground(HWND child, HDC dc, const RECT& area);
 

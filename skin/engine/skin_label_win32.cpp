@@ -37,11 +37,9 @@ LRESULT LabelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
       });
       return 0;
-    case WM_SETTEXT: {
-      const LRESULT result = CallOriginal(window, message, wparam, lparam);
-      InvalidateRect(window, nullptr, FALSE);
-      return result;
-    }
+    case WM_SETTEXT:
+      return PaintOverOriginal(window, message, wparam, lparam,
+                               [](HWND label) { InvalidateRect(label, nullptr, FALSE); });
     default:
       break;
   }
