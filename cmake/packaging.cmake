@@ -28,7 +28,7 @@ function(vq_install_gzipped path destination)
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
-if(WIN32)
+if(VQ_PLATFORM STREQUAL "win32")
   set(vq_doc_dir .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${vq_doc_dir})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${vq_doc_dir} RENAME LICENSE.txt)
@@ -58,7 +58,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-if(WIN32)
+if(VQ_PLATFORM STREQUAL "win32")
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(vq_windows_name win32)

@@ -5,7 +5,7 @@
 function(vq_stored_blocks output)
   # The blocks go to read-only data; COFF has no section stack, and the asm stands first in the
   # file, where the compiler is in .text.
-  if(WIN32)
+  if(VQ_PLATFORM STREQUAL "win32")
     set(enter ".section .rdata,\\\"dr\\\"")
     set(leave ".text")
   else()

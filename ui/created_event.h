@@ -5,8 +5,8 @@
 
 namespace vq {
 
-// Dresses the window in its skin; empty when the build has no skin library. The window's thread,
-// once, with the controls in place and before the window is first shown.
+// Dresses the window in its skin. The window's thread, once, with the controls in place and before
+// the window is first shown.
 [[nodiscard]] std::function<void()> ProgramCreatedEvent();
 
 }  // namespace vq

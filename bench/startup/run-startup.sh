@@ -8,6 +8,8 @@
 #   bench/startup/run-startup.sh [BUILD_DIR] [ROUNDS]     (defaults: build/linux, 15)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/display.sh
+source scripts/lib/window-facts.sh
 build=${1:-build/linux}
 rounds=${2:-15}
 program=$build/ui/qt/violation-query
@@ -17,17 +19,17 @@ for file in "$program" "$baseline" "$probe"; do
   [[ -x $file ]] || { echo "missing $file: build the linux preset first" >&2; exit 1; }
 done
 
+load_window_facts "$build"  # window_title: what the program's window is found by
+
 work=$(mktemp -d)
-xvfb_pid=
+virtual_display_pid=
 cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [[ -n $virtual_display_pid ]] && kill "$virtual_display_pid" 2>/dev/null &&
+    wait "$virtual_display_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display")
+start_virtual_display
 export QT_QPA_PLATFORM=xcb
 
 # One start: prints "shown_us close_us rss_kb anon_kb".
@@ -48,10 +50,10 @@ measure() {  # executable title
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-measure "$program" Quorvane >/dev/null  # warm-up: files cached, the skin library in place
+measure "$program" "$window_title" >/dev/null  # warm-up: files cached, the skin library in place
 measure "$baseline" startup-baseline >/dev/null
 for ((i = 0; i < rounds; i++)); do  # interleaved, so both see the same machine load
-  measure "$program" Quorvane >>"$work/program"
+  measure "$program" "$window_title" >>"$work/program"
   measure "$baseline" startup-baseline >>"$work/baseline"
 done
 

@@ -25,12 +25,23 @@ struct XFreer {
   void operator()(void* data) const { XFree(data); }
 };
 
+// The window's name as UTF-8 (_NET_WM_NAME), as the toolkits set it and xdotool reads it; WM_NAME
+// holds a non-Latin title in another encoding.
 bool NameContains(Display* display, Window window, const char* title) {
-  XTextProperty name{};
-  if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) return false;
-  std::unique_ptr<unsigned char, XFreer> value(name.value);
-  const std::string text(reinterpret_cast<const char*>(value.get()), name.nitems);
-  return text.find(title) != std::string::npos;
+  const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8_string, &type, &format,
+                         &count, &after, &data) != Success ||
+      data == nullptr) {
+    return false;
+  }
+  std::unique_ptr<unsigned char, XFreer> value(data);
+  const std::string text(reinterpret_cast<const char*>(value.get()), count);
+  return type == utf8_string && text.find(title) != std::string::npos;
 }
 
 Window FindShown(Display* display, const char* title) {

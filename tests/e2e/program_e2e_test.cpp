@@ -12,6 +12,8 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
+#include "text/gbk_utf8.h"
+#include "ui/window_texts.h"
 
 namespace vq::test {
 namespace {
@@ -74,15 +76,15 @@ class RealProgram : public ::testing::Test {
         << ReadWhole(dir_ + "/service.out");
   }
 
-  // Starts the program and gives its window the keyboard focus.
+  // Starts the program and gives its window, found by the title it is built with, the keyboard
+  // focus.
   void StartProgram() {
     ChildStart start;
     start.program = VQ_PROGRAM;
     start.output_file = dir_ + "/program.out";
     program_ = std::make_unique<ChildProcess>(start);
-    window_ =
-        Trimmed(CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name "
-                              "'Quorvane' 2>/dev/null | head -n 1"));
+    window_ = Trimmed(CommandOutput("timeout 20 xdotool search --sync --onlyvisible --name '" +
+                                    GbkToUtf8(WindowTitle()) + "' 2>/dev/null | head -n 1"));
     ASSERT_FALSE(window_.empty()) << "the window did not appear: "
                                   << ReadWhole(dir_ + "/program.out");
     (void)CommandOutput("xdotool windowfocus --sync " + window_);

@@ -1,0 +1,20 @@
+# Sourced by the scripts that start Windows programs: how Wine runs them and where its prefix is.
+# One prefix for all of them, build/wineprefix (or $WINEPREFIX when set), with the Chinese locale
+# (ANSI code page 936), no debug chatter and no Mono or Gecko install prompts.
+vq_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$vq_root/build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+# make_wine_prefix [--fresh]: makes the prefix when it is missing; --fresh throws away the one
+# there first, so a run starts from what a new user has.
+make_wine_prefix() {
+  if [[ ${1:-} == --fresh ]]; then
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+  fi
+  [[ -d $WINEPREFIX ]] && return 0
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+}
