@@ -34,7 +34,7 @@ class Service(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    program = sys.argv[1]
+    program = str(Path(sys.argv[1]).resolve())
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Service)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     with tempfile.TemporaryDirectory() as folder:

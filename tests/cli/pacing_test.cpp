@@ -153,10 +153,16 @@ TEST(ListRun, PausesBetweenPlatesAndRecordsEachOnce) {
   const ListCase cases[] = {
       {"all found", {}, {seconds(0), seconds(2), seconds(4)}, 3, 0},
       // The pause follows the rate-limit wait's re-ask, not the wait itself.
-      {"rate limit", {K::kFound, K::kRateLimited}, {seconds(0), seconds(2), seconds(32),
-       seconds(34)}, 3, 0},
-      {"failure", {K::kNoAnswer, K::kNoAnswer},
-       {seconds(0), seconds(5), seconds(7), seconds(9)}, 2, 1},
+      {"rate limit",
+       {K::kFound, K::kRateLimited},
+       {seconds(0), seconds(2), seconds(32), seconds(34)},
+       3,
+       0},
+      {"failure",
+       {K::kNoAnswer, K::kNoAnswer},
+       {seconds(0), seconds(5), seconds(7), seconds(9)},
+       2,
+       1},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.name);

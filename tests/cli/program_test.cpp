@@ -29,6 +29,8 @@ constexpr int kRunLimitMs = 60000;
 std::string U8(std::u8string_view text) {
   return std::string(Utf8(text));
 }
+// The helper reads a POSIX exit code as a signed byte (so that -1 reads as -1): 130 is -126.
+constexpr int kInterrupted = static_cast<signed char>(130);
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
 
@@ -198,12 +200,11 @@ TEST(CliList, BadLinesAreAllNamedAndNothingIsSent) {
   EXPECT_EQ(ran.err.find("list.txt:1"), std::string::npos) << ran.err;
 #endif
 
-  const Ran skipped = RunCli(folder, {"--service", Service(server), "--batch", "list.txt",
-                                      "--out", "out.csv", "--pause", "0", "--skip-invalid"});
+  const Ran skipped = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                      "out.csv", "--pause", "0", "--skip-invalid"});
   EXPECT_EQ(skipped.exit_code, 0);
   EXPECT_EQ(CsvRows(ReadWhole(folder / "out.csv")),
-            (std::vector<Row>{{U8(u8"京A12341"), "1", "found"},
-                              {U8(u8"京A12342"), "2", "found"}}));
+            (std::vector<Row>{{U8(u8"京A12341"), "1", "found"}, {U8(u8"京A12342"), "2", "found"}}));
 }
 
 TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
@@ -238,8 +239,7 @@ TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksThemOnTheNextRun)
                                   "--pause", "0", "--retries", "2", "--retry-wait", "0.05"});
   EXPECT_EQ(ran.exit_code, 6);
   EXPECT_EQ(CsvRows(ReadWhole(folder / "out.csv")),
-            (std::vector<Row>{{U8(u8"京A12341"), "", "failed"},
-                              {U8(u8"川B12342"), "", "failed"}}));
+            (std::vector<Row>{{U8(u8"京A12341"), "", "failed"}, {U8(u8"川B12342"), "", "failed"}}));
 
   LoopbackServer server(ByPlate);
   const Ran again = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
@@ -268,13 +268,13 @@ TEST(CliResume, AKillAtAnyPointLeavesAFileTheNextRunCompletes) {
     std::size_t held;
     bool torn;
   };
-  for (const KillPoint point : {KillPoint{0, false}, KillPoint{2, false}, KillPoint{4, false},
-                                KillPoint{3, true}}) {
+  for (const KillPoint point :
+       {KillPoint{0, false}, KillPoint{2, false}, KillPoint{4, false}, KillPoint{3, true}}) {
     SCOPED_TRACE("held plate " + std::to_string(point.held) + (point.torn ? ", torn" : ""));
     Folder folder;
     WriteWhole(folder / "list.txt", KillList(point.held));
-    const std::vector<std::string> arguments{"--batch", "list.txt", "--out", "out.csv",
-                                             "--pause", "0"};
+    const std::vector<std::string> arguments{"--batch", "list.txt", "--out",
+                                             "out.csv", "--pause",  "0"};
     {
       LoopbackServer holding(ByPlate);
       std::vector<std::string> first = arguments;
@@ -301,8 +301,8 @@ TEST(CliResume, AKillAtAnyPointLeavesAFileTheNextRunCompletes) {
     std::vector<Row> expected;
     for (std::size_t i = 0; i < 5; ++i) {
       const std::string digit = std::to_string(i + 1);
-      expected.push_back({U8(u8"京") + (i == point.held ? "H" : "A") + "1234" + digit, digit,
-                          "found"});
+      expected.push_back(
+          {U8(u8"京") + (i == point.held ? "H" : "A") + "1234" + digit, digit, "found"});
     }
     EXPECT_EQ(CsvRows(ReadWhole(folder / "out.csv")), expected);
   }
@@ -311,8 +311,8 @@ TEST(CliResume, AKillAtAnyPointLeavesAFileTheNextRunCompletes) {
 TEST(CliResume, JsonLinesResumeTheSameWay) {
   Folder folder;
   WriteWhole(folder / "list.txt", KillList(2));
-  const std::vector<std::string> arguments{"--batch", "list.txt", "--out", "out.jsonl",
-                                           "--format", "jsonl", "--pause", "0"};
+  const std::vector<std::string> arguments{"--batch",  "list.txt", "--out",   "out.jsonl",
+                                           "--format", "jsonl",    "--pause", "0"};
   {
     LoopbackServer holding(ByPlate);
     std::vector<std::string> first = arguments;
@@ -333,8 +333,9 @@ TEST(CliResume, JsonLinesResumeTheSameWay) {
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 5u);
-  EXPECT_TRUE(file.starts_with(U8(u8"{\"province\":\"京\",\"plate\":\"A12341\",\"count\":\"1\","
-                                    u8"\"outcome\":\"found\",\"answered_at\":\"")))
+  EXPECT_TRUE(
+      file.starts_with(U8(u8"{\"province\":\"京\",\"plate\":\"A12341\",\"count\":\"1\","
+                          u8"\"outcome\":\"found\",\"answered_at\":\"")))
       << file;
   EXPECT_EQ(file.find("{\"province\":{"), std::string::npos);
 }
@@ -344,10 +345,10 @@ TEST(CliInterrupt, SigtermStopsTheQueryInFlightAndRecordsNothingForIt) {
   LoopbackServer server(ByPlate);
   Folder folder;
   WriteWhole(folder / "list.txt", KillList(1));
-  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt",
-                                       "--out", "out.csv", "--pause", "0"}));
+  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                       "out.csv", "--pause", "0"}));
   ASSERT_TRUE(server.WaitForRequests(2));
-  EXPECT_EQ(child.Stop(kRunLimitMs), 130);
+  EXPECT_EQ(child.Stop(kRunLimitMs), kInterrupted);
   EXPECT_EQ(CsvRows(ReadWhole(folder / "out.csv")),
             (std::vector<Row>{{U8(u8"京A12341"), "1", "found"}}));
   EXPECT_NE(ReadWhole(folder / "stderr").find("interrupted"), std::string::npos);
@@ -357,14 +358,14 @@ TEST(CliInterrupt, SigtermEndsALongWaitAtOnce) {
   LoopbackServer server(ByPlate);
   Folder folder;
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n京A12342\n"));
-  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt",
-                                       "--out", "out.csv", "--pause", "3600"}));
+  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                       "out.csv", "--pause", "3600"}));
   ASSERT_TRUE(server.WaitForRequests(1));
   // The record is written before the pause begins; the hour's pause ends with the signal.
   for (int i = 0; i < 200 && CsvRows(ReadWhole(folder / "out.csv")).empty(); ++i) {
     std::this_thread::sleep_for(20ms);
   }
-  EXPECT_EQ(child.Stop(kRunLimitMs), 130);
+  EXPECT_EQ(child.Stop(kRunLimitMs), kInterrupted);
   EXPECT_EQ(server.RequestCount(), 1u);
 }
 #endif

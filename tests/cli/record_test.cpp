@@ -60,8 +60,8 @@ TEST(RecordLine, TheResumeReaderTakesEveryFoundRecordBack) {
   for (const RecordFormat format : {RecordFormat::kCsv, RecordFormat::kJsonLines}) {
     const Record failed{Gbk(u8"川"), "B00001", "", false, "2026-01-02T03:04:05+08:00"};
     const std::string bom = format == RecordFormat::kCsv ? std::string(kUtf8Bom) : "";
-    const std::string file = bom + HeaderLine(format) +
-                             RecordLine(Found(u8"1,2"), format) + RecordLine(failed, format);
+    const std::string file =
+        bom + HeaderLine(format) + RecordLine(Found(u8"1,2"), format) + RecordLine(failed, format);
     const AnsweredRecords records = ReadAnsweredRecords(file, format);
     EXPECT_EQ(records.intact_bytes, file.size());
     EXPECT_EQ(records.answered.size(), 1u);
