@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <map>
 
 #include "cli/exit_codes.h"
 #include "query/query_exchange.h"
@@ -48,10 +47,9 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   app.add_flag("--skip-invalid", options.skip_invalid,
                "go on without the lines that are not plates (named on standard error)")
       ->needs(batch);
-  const std::map<std::string, RecordFormat> formats{{"csv", RecordFormat::kCsv},
-                                                    {"jsonl", RecordFormat::kJsonLines}};
-  app.add_option("--format", options.format, "records as csv (UTF-8 with BOM) or jsonl")
-      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case).description(""))
+  std::string format = "csv";
+  app.add_option("--format", format, "records as csv (UTF-8 with BOM) or jsonl")
+      ->check(CLI::IsMember({"csv", "jsonl"}).description(""))
       ->type_name("csv|jsonl")
       ->needs(batch);
   app.add_option("--out", options.out,
@@ -113,6 +111,7 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                        "violation-query-cli: give either plates or --batch FILE\n"
                        "Run with --help for more information.\n"};
   }
+  options.format = format == "jsonl" ? RecordFormat::kJsonLines : RecordFormat::kCsv;
   options.pacing.pause = Seconds(pause);
   options.pacing.rate_wait = Seconds(rate_wait);
   options.pacing.retry_wait = Seconds(retry_wait);
