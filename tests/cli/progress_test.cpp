@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/progress.h"
+#include "tests/support/utf8.h"
 
 namespace vq::cli {
 namespace {
@@ -12,27 +13,24 @@ namespace {
 using std::chrono::seconds;
 
 TEST(ProgressLine, ShowsDoneOfAllThePlateTheCountdownAndTheTimeLeft) {
+  const std::string plate = std::string(test::Utf8(u8"京A12346"));
   const Clock::time_point start{};
   Progress progress(10, 2, start);
   EXPECT_EQ(progress.Line(start), "2/10");
 
-  progress.Asking("\xE4\xBA\xAC" "A12345");
-  EXPECT_EQ(progress.Line(start), "2/10  \xE4\xBA\xAC" "A12345");
+  progress.Asking(plate);
+  EXPECT_EQ(progress.Line(start), "2/10  " + plate);
 
   // One plate in 3 s: the 7 left take about 21 s.
   progress.Settled();
-  progress.Asking("\xE4\xBA\xAC" "A12346");
-  EXPECT_EQ(progress.Line(start + seconds(3)), "3/10  \xE4\xBA\xAC" "A12346  ~21 s left");
+  EXPECT_EQ(progress.Line(start + seconds(3)), "3/10  " + plate + "  ~21 s left");
 
   progress.Waiting(start + seconds(30), true);
-  EXPECT_EQ(progress.Line(start + seconds(4)),
-            "3/10  \xE4\xBA\xAC" "A12346  rate limit: 26 s  ~28 s left");
+  EXPECT_EQ(progress.Line(start + seconds(4)), "3/10  " + plate + "  rate limit: 26 s  ~28 s left");
   progress.Waiting(start + seconds(10), false);
-  EXPECT_EQ(progress.Line(start + seconds(6)),
-            "3/10  \xE4\xBA\xAC" "A12346  retry in 4 s  ~42 s left");
+  EXPECT_EQ(progress.Line(start + seconds(6)), "3/10  " + plate + "  retry in 4 s  ~42 s left");
   // A wait that is over shows no countdown.
-  EXPECT_EQ(progress.Line(start + seconds(10)),
-            "3/10  \xE4\xBA\xAC" "A12346  ~70 s left");
+  EXPECT_EQ(progress.Line(start + seconds(10)), "3/10  " + plate + "  ~70 s left");
 }
 
 TEST(ProgressLine, LongRunsCountInMinutesAndHours) {
