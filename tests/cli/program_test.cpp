@@ -1,4 +1,5 @@
 // The real violation-query-cli as a child process, against the stand-in service on loopback.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -261,6 +262,24 @@ TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksThemOnTheNextRun)
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[2], (Row{U8(u8"京A12341"), "1", "found"}));
   EXPECT_EQ(rows[3], (Row{U8(u8"川B12342"), "2", "found"}));
+}
+
+TEST(CliList, JobsAskSideBySideOnlyWhenAsked) {
+  LoopbackServer server(ByPlate);
+  Folder folder;
+  WriteWhole(folder / "list.txt", U8(u8"京H12341\n京H12342\n京A12343\n"));
+  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                       "out.csv", "--pause", "0", "--jobs", "2"}));
+  // Both held plates are asked before either is answered: two queries side by side.
+  ASSERT_TRUE(server.WaitForRequests(2));
+  server.Let("H12341");
+  server.Let("H12342");
+  EXPECT_EQ(child.WaitForExit(kRunLimitMs), 0);
+  std::vector<Row> rows = CsvRows(ReadWhole(folder / "out.csv"));
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.plate < b.plate; });
+  EXPECT_EQ(rows, (std::vector<Row>{{U8(u8"京A12343"), "3", "found"},
+                                    {U8(u8"京H12341"), "1", "found"},
+                                    {U8(u8"京H12342"), "2", "found"}}));
 }
 
 // Five plates; the one at `held` waits at the service until the program is killed.
