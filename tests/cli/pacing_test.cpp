@@ -1,6 +1,12 @@
 // The pacing of a run against a stepped clock: what is asked when, and what each wait was.
 #include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -220,6 +226,94 @@ TEST(ListRun, AnInterruptedPauseLeavesTheRestUnasked) {
   EXPECT_TRUE(counts.interrupted);
   EXPECT_EQ(writes, 2);
   EXPECT_EQ(counts.found, 2);
+}
+
+// A clock shared by worker threads: waits block until the test moves the clock past their end.
+class SharedClock : public Waiter {
+ public:
+  Clock::time_point Now() override {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+  bool WaitUntil(Clock::time_point until) override {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return now_ >= until; });
+    --waiting_;
+    return true;
+  }
+  void Advance(Clock::duration by) {
+    std::lock_guard lock(mutex_);
+    now_ += by;
+    changed_.notify_all();
+  }
+  // Whether `count` threads came to wait within ten seconds.
+  bool WaitForWaiting(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, seconds(10), [&] { return waiting_ == count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Clock::time_point now_{};
+  int waiting_ = 0;
+};
+
+TEST(ListRun, ARateLimitMetByOneWorkerHoldsTheOthers) {
+  SharedClock clock;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  bool limited_once = false;
+  std::multiset<std::pair<std::string, Clock::duration>> asked;
+  const auto ask = [&](const ListedPlate& plate) {
+    const std::string name(plate.plate.View());
+    std::unique_lock lock(mutex);
+    asked.insert({name, clock.Now() - Clock::time_point{}});
+    released.notify_all();
+    // P0 and P1 are asked side by side: P0 meets the limit once P1 is in flight too; P1 is
+    // answered only when the test says so, after P0's worker waits out the limit.
+    if (name == "P0" && !limited_once) {
+      released.wait(lock, [&] { return asked.contains({"P1", seconds(0)}); });
+      limited_once = true;
+      return Answer{K::kRateLimited, {}};
+    }
+    if (name == "P1") released.wait(lock, [&] { return release; });
+    return Answer{K::kFound, "1"};
+  };
+  std::vector<ListedPlate> plates(4);
+  std::vector<const ListedPlate*> listed;
+  for (std::size_t i = 0; i < plates.size(); ++i) {
+    plates[i].plate = Text("P" + std::to_string(i));
+    listed.push_back(&plates[i]);
+  }
+  Pacing pacing = TestPacing();
+  pacing.pause = seconds(0);
+  ListRunCounts counts;
+  std::thread run([&] {
+    counts = RunList(
+        listed, ask, [](const ListedPlate&, const Settled&) { return true; }, clock, pacing, 2,
+        nullptr);
+  });
+  // P0's worker waits out the limit; P1's, once answered, must wait too instead of asking P2.
+  ASSERT_TRUE(clock.WaitForWaiting(1));
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  EXPECT_TRUE(clock.WaitForWaiting(2));
+  clock.Advance(seconds(30));
+  run.join();
+  EXPECT_EQ(counts.found, 4);
+  const std::multiset<std::pair<std::string, Clock::duration>> expected{{"P0", seconds(0)},
+                                                                        {"P1", seconds(0)},
+                                                                        {"P0", seconds(30)},
+                                                                        {"P2", seconds(30)},
+                                                                        {"P3", seconds(30)}};
+  EXPECT_EQ(asked, expected);
 }
 
 }  // namespace
