@@ -101,13 +101,19 @@ void Terminal::Redraw() {
   const std::size_t length = CharacterCount(line);
   // Blanks over what is left of a longer line before: no terminal escape is needed.
   if (length < shown_) line.append(shown_ - length, ' ');
-  WriteText(Stream::kError, "\r" + line);
+  std::string text = "\r";
+  text += line;
+  WriteText(Stream::kError, text);
   shown_ = length;
 }
 
 void Terminal::Clear() {
   if (shown_ == 0) return;
-  WriteText(Stream::kError, "\r" + std::string(shown_ * 2, ' ') + "\r");
+  // Carriage return, blanks over the line, carriage return.
+  std::string blank(shown_ * 2 + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
+  WriteText(Stream::kError, blank);
   shown_ = 0;
 }
 

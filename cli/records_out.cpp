@@ -34,7 +34,9 @@ bool RecordsOut::Open(std::string& error) {
   const AnsweredRecords records = ReadAnsweredRecords(existing, format_);
   // Only an unfinished last line may be cut: a file with whole lines that are not ours is
   // someone else's.
-  const std::string_view cut = std::string_view(existing).substr(records.intact_bytes);
+  // intact_bytes never exceeds the file's size, which fits in memory.
+  const std::string_view cut =
+      std::string_view(existing).substr(static_cast<std::size_t>(records.intact_bytes));
   if (cut.find('\n') != std::string_view::npos) {
     error = path_ + ": holds lines that are not records of this format; choose another --out";
     return false;
