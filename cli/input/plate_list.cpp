@@ -1,11 +1,13 @@
 #include "cli/input/plate_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
 #include "cli/input/csv_fields.h"
+#include "cli/input/plate_encoding.h"
 #include "cli/input/province_characters.h"
 #include "cli/input/utf8_check.h"
 #include "query/provinces.h"
@@ -115,12 +117,6 @@ bool HasControlByte(std::string_view bytes) {
   });
 }
 
-// Both conversions write "?" for what they cannot convert, so more "?" after the conversion
-// than before means something was lost.
-bool ConversionLostNothing(std::string_view from, std::string_view to) {
-  return std::count(from.begin(), from.end(), '?') == std::count(to.begin(), to.end(), '?');
-}
-
 // A two-byte GBK character in one of the areas of Chinese characters (GB 2312's B0-F7 rows, and
 // GBK's additions below and beside them), as opposed to symbols and full-width forms.
 bool IsChineseCharacter(unsigned char lead, unsigned char trail) {
@@ -167,11 +163,12 @@ std::variant<ListedPlate, ListProblem::Kind> PlateOfField(std::string_view field
   if (HasControlByte(field)) return ListProblem::Kind::kControlCharacter;
   Text gbk;
   if (encoding == Encoding::kUtf8) {
-    gbk = Utf8ToGbk(field);
-    if (!ConversionLostNothing(field, gbk.View())) return ListProblem::Kind::kNotGbk;
+    std::optional<Text> converted = Utf8ToHeldGbk(field);
+    if (!converted) return ListProblem::Kind::kNotGbk;
+    gbk = std::move(*converted);
   } else {
+    if (!IsDefinedGbk(field)) return ListProblem::Kind::kNotGbk;
     gbk = Text(field);
-    if (!ConversionLostNothing(field, GbkToUtf8(gbk))) return ListProblem::Kind::kNotGbk;
   }
   ListedPlate plate;
   plate.province_index = ProvinceAtStartOfGbk(gbk.View());
