@@ -1,6 +1,5 @@
 #include "cli/input/answered_records.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -8,9 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/input/csv_fields.h"
+#include "cli/input/plate_encoding.h"
 #include "cli/input/province_characters.h"
-#include "cli/input/utf8_check.h"
-#include "text/gbk_utf8.h"
 
 namespace vq::cli {
 namespace {
@@ -41,16 +39,12 @@ std::optional<std::string> KeyOfRecord(const Record& record) {
   if (record.province.size() != 3 || ProvinceAtStartOfUtf8(record.province) < 0) {
     return std::nullopt;
   }
-  const std::string whole = record.province + record.plate;
-  if (!IsUtf8(whole)) return std::nullopt;
-  const Text gbk = Utf8ToGbk(whole);
   // A plate GBK cannot hold (or one with a zero byte) was never written by us.
-  if (std::count(whole.begin(), whole.end(), '?') !=
-          std::count(gbk.View().begin(), gbk.View().end(), '?') ||
-      whole.find('\0') != std::string::npos) {
-    return std::nullopt;
-  }
-  return found ? std::string(gbk.View()) : std::string();
+  const std::string whole = record.province + record.plate;
+  if (whole.find('\0') != std::string::npos) return std::nullopt;
+  const std::optional<Text> gbk = Utf8ToHeldGbk(whole);
+  if (!gbk) return std::nullopt;
+  return found ? std::string(gbk->View()) : std::string();
 }
 
 std::optional<Record> CsvRecord(std::string_view line) {

@@ -1,11 +1,13 @@
 #include "cli/input/plate_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
 #include "cli/input/csv_fields.h"
+#include "cli/input/plate_encoding.h"
 #include "cli/input/province_characters.h"
 #include "cli/input/utf8_check.h"
 #include "query/provinces.h"
@@ -15,11 +17,11 @@
 namespace vq::cli {
 namespace {
 
-// Every byte the readers below look for (line ends, ',', '"', '#', spaces, ASCII letters) is
-// ASCII, and in both encodings an ASCII byte always stands for itself: UTF-8 continuation bytes
-// are 0x80 and up, and so are GBK's second bytes except 0x40 to 0x7E, which holds no line end,
-// no ',', '"', '#', space or tab. So lines and fields are cut in the list's own bytes; only the
-// ASCII letters need the character boundaries (see UpperCasedPlate).
+// Every byte the readers below look for (line ends, ',', '"', '#', space, tab, digits) lies below
+// 0x40, and in both encodings such a byte always stands for itself: UTF-8 continuation bytes are
+// 0x80 and up, GBK second bytes 0x40 and up. So lines and fields are cut in the list's own bytes;
+// only ASCII letters, which can be a GBK second byte, need the character boundaries (see
+// UpperCasedPlate).
 enum class Encoding { kUtf8, kGbk };
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -95,9 +97,9 @@ bool AnyFieldStartsWithProvince(std::string_view bytes, ProvinceAtStart province
 // not continuation bytes), while valid UTF-8 with Chinese in it is never sensible GBK. The one
 // trap is a GBK list whose only provinces are 鲁 (C2 B3) and 豫 (D4 A5): those two are valid UTF-8
 // as they stand ("³", "ԥ"). Read so, no line would start with a province, so the list is read as
-// GBK when that makes lines start with one. No choice can send a wrong plate: a misread first
-// character is never a province (in UTF-8 a province takes three bytes from E4 up, in GBK two
-// bytes from B2 to D5), so a wrong guess shows as problems, not as queries.
+// GBK when that makes lines start with one. A wrong guess shows as problems, never as a wrong
+// plate sent: in UTF-8 a province takes three bytes from E4 up, in GBK two bytes from B2 to D5,
+// so a line that starts with a province in one encoding does not in the other.
 Encoding ChooseEncoding(std::string_view body) {
   if (!HasNonAscii(body)) return Encoding::kUtf8;  // ASCII reads the same either way
   if (!IsUtf8(body)) return Encoding::kGbk;
@@ -113,12 +115,6 @@ bool HasControlByte(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   });
-}
-
-// Both conversions write "?" for what they cannot convert, so more "?" after the conversion
-// than before means something was lost.
-bool ConversionLostNothing(std::string_view from, std::string_view to) {
-  return std::count(from.begin(), from.end(), '?') == std::count(to.begin(), to.end(), '?');
 }
 
 // A two-byte GBK character in one of the areas of Chinese characters (GB 2312's B0-F7 rows, and
@@ -167,11 +163,12 @@ std::variant<ListedPlate, ListProblem::Kind> PlateOfField(std::string_view field
   if (HasControlByte(field)) return ListProblem::Kind::kControlCharacter;
   Text gbk;
   if (encoding == Encoding::kUtf8) {
-    gbk = Utf8ToGbk(field);
-    if (!ConversionLostNothing(field, gbk.View())) return ListProblem::Kind::kNotGbk;
+    std::optional<Text> converted = Utf8ToHeldGbk(field);
+    if (!converted) return ListProblem::Kind::kNotGbk;
+    gbk = std::move(*converted);
   } else {
+    if (!IsDefinedGbk(field)) return ListProblem::Kind::kNotGbk;
     gbk = Text(field);
-    if (!ConversionLostNothing(field, GbkToUtf8(gbk))) return ListProblem::Kind::kNotGbk;
   }
   ListedPlate plate;
   plate.province_index = ProvinceAtStartOfGbk(gbk.View());

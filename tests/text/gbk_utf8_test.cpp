@@ -96,5 +96,43 @@ TEST(GbkUtf8, AgreesOnTheEdgesOfTheCodePage) {
   }
 }
 
+// Every two-byte sequence of the code page: it is undefined ("?") or one character that converts
+// back to the same two bytes, and the defined ones are code page 936's 21791.
+TEST(GbkUtf8, RoundTripsEveryTwoByteCharacter) {
+  std::string all_pairs;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      all_pairs += static_cast<char>(lead);
+      all_pairs += static_cast<char>(trail);
+      all_pairs += '\n';
+    }
+  }
+  // One conversion each way; the line ends keep the pairs apart.
+  const std::string utf8 = GbkToUtf8(Text(all_pairs));
+  const Text back = Utf8ToGbk(utf8);
+  std::string_view pairs = all_pairs;
+  std::string_view characters = utf8;
+  std::string_view returned = back.View();
+  const auto next_line = [](std::string_view& rest) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return line;
+  };
+  int defined = 0;
+  while (!pairs.empty()) {
+    const std::string_view pair = next_line(pairs);
+    const std::string_view character = next_line(characters);
+    const std::string_view pair_back = next_line(returned);
+    if (character == "?") continue;
+    ++defined;
+    ASSERT_EQ(pair_back, pair) << testing::PrintToString(pair) << " -> " << character;
+    ASSERT_GE(character.size(), 2u) << testing::PrintToString(pair);
+  }
+  EXPECT_TRUE(characters.empty());
+  EXPECT_EQ(defined, 21791);
+}
+
 }  // namespace
 }  // namespace vq

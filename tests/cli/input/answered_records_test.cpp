@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cli/input/plate_list.h"
 #include "tests/support/utf8.h"
 
 namespace vq::cli {
@@ -131,6 +133,21 @@ TEST(AnsweredRecords, ReadsEachFormatOnlyAsItself) {
   const AnsweredRecords as_csv = ReadAnsweredRecords(json, RecordFormat::kCsv);
   EXPECT_TRUE(as_csv.answered.empty());
   EXPECT_EQ(as_csv.intact_bytes, 0u);
+}
+
+// The keys are what a re-run compares the plates of its list with.
+TEST(AnsweredRecords, LeaveARerunTheListsPlatesNotFound) {
+  const PlateList list = ReadPlateList(Utf8(u8"京a12345\n沪B23456\n粤B1234学\n"));
+  const AnsweredRecords records =
+      ReadAnsweredRecords(kBom + kHeader + CsvLine(u8"粤,B1234学,0,found,t") +
+                              CsvLine(u8"沪,B23456,,failed,t") + CsvLine(u8"京,A12345,2,found,t"),
+                          RecordFormat::kCsv);
+  std::vector<std::string> left;
+  for (const ListedPlate& plate : list.plates) {
+    const Text whole = FullPlate(plate);
+    if (!records.answered.contains(std::string(whole.View()))) left.push_back(GbkToUtf8(whole));
+  }
+  EXPECT_EQ(left, std::vector<std::string>{std::string(Utf8(u8"沪B23456"))});
 }
 
 }  // namespace

@@ -139,63 +139,64 @@ TEST(PlateList, AsksARepeatedPlateOnceAndCountsTheRepeats) {
   EXPECT_EQ(list.duplicates, 4);
 }
 
+// A bad line between good ones, in a UTF-8 list: the problem is on line 3, the plates on 1 and 4.
+std::string Around(std::string_view bad_line) {
+  return std::string(Utf8(u8"沪B23456\r\n# note\r\n")) + std::string(bad_line) +
+         std::string(Utf8(u8"\r\n沪C34567\r\n"));
+}
+
 TEST(PlateList, NamesEachLineItCannotUse) {
   const std::string long_line = std::string(Utf8(u8"京A")) + std::string(2000, 'x');
+  const std::string zero_byte = std::string(Utf8(u8"京A12")) + std::string(
+                                                                   "\0"
+                                                                   "345",
+                                                                   4);
   const struct {
     const char* name;
-    std::string bytes;
+    std::string list;
+    std::int64_t line;
     Kind kind;
     std::string line_utf8;
   } cases[] = {
-      {"not a province", "X12345", Kind::kUnknownProvince, "X12345"},
-      {"a Chinese character that is not a province", std::string(Utf8(u8"中A12345")),
+      {"not a province", Around("X12345"), 3, Kind::kUnknownProvince, "X12345"},
+      {"a Chinese character that is not a province", Around(Utf8(u8"中A12345")), 3,
        Kind::kUnknownProvince, std::string(Utf8(u8"中A12345"))},
-      {"an empty first column", ",A12345", Kind::kUnknownProvince, ",A12345"},
-      {"the province alone", std::string(Utf8(u8"京  ")), Kind::kNoPlate,
+      {"an empty first column", Around(",A12345"), 3, Kind::kUnknownProvince, ",A12345"},
+      {"the province alone", Around(Utf8(u8"京  ")), 3, Kind::kNoPlate,
        std::string(Utf8(u8"京  "))},
-      {"the province alone in a CSV", std::string(Utf8(u8"京,A12345")), Kind::kNoPlate,
+      {"the province alone in a CSV", Around(Utf8(u8"京,A12345")), 3, Kind::kNoPlate,
        std::string(Utf8(u8"京,A12345"))},
-      {"a character GBK lacks", std::string(Utf8(u8"京A1234\U0001F600")), Kind::kNotGbk,
+      {"a character GBK lacks", Around(Utf8(u8"京A1234\U0001F600")), 3, Kind::kNotGbk,
        std::string(Utf8(u8"京A1234\U0001F600"))},
       {"a byte that is not UTF-8 after a BOM",
-       "\xEF\xBB\xBF" + std::string(Utf8(u8"京A12345\n京A\xFF")) + "2345", Kind::kNotGbk,
-       std::string(Utf8(u8"京A?2345"))},
+       "\xEF\xBB\xBF" + std::string(Utf8(u8"沪B23456\n京A\xFF")) + "2345\n" +
+           std::string(Utf8(u8"沪C34567")),
+       2, Kind::kNotGbk, std::string(Utf8(u8"京A?2345"))},
       {"a GBK sequence code page 936 leaves undefined",
-       GbkBytes(u8"京A12345\n京A") + "\xD7\xFA" + "345", Kind::kNotGbk,
+       GbkBytes(u8"沪B23456\n京A") + "\xD7\xFA" + GbkBytes(u8"345\n沪C34567\n"), 2, Kind::kNotGbk,
        std::string(Utf8(u8"京A?345"))},
-      {"a quote not closed", std::string(Utf8(u8"\"京A12345,x")), Kind::kBadQuotes,
+      {"a quote not closed", Around(Utf8(u8"\"京A12345,x")), 3, Kind::kBadQuotes,
        std::string(Utf8(u8"\"京A12345,x"))},
-      {"text after the closing quote", std::string(Utf8(u8"\"京A\"12345,x")), Kind::kBadQuotes,
+      {"text after the closing quote", Around(Utf8(u8"\"京A\"12345,x")), 3, Kind::kBadQuotes,
        std::string(Utf8(u8"\"京A\"12345,x"))},
-      {"a zero byte",
-       std::string(Utf8(u8"京A12")) + std::string("\0"
-                                                  "345",
-                                                  4),
-       Kind::kControlCharacter, std::string(Utf8(u8"京A12?345"))},
-      {"a tab inside", std::string(Utf8(u8"京A1\t2345")), Kind::kControlCharacter,
+      {"a zero byte", Around(zero_byte), 3, Kind::kControlCharacter,
+       std::string(Utf8(u8"京A12?345"))},
+      {"a tab inside", Around(Utf8(u8"京A1\t2345")), 3, Kind::kControlCharacter,
        std::string(Utf8(u8"京A1?2345"))},
-      {"a lone CR inside", std::string(Utf8(u8"京A1\r2345")), Kind::kControlCharacter,
+      {"a lone CR inside", Around(Utf8(u8"京A1\r2345")), 3, Kind::kControlCharacter,
        std::string(Utf8(u8"京A1?2345"))},
-      {"an absurdly long line", long_line, Kind::kTooLong,
+      {"an absurdly long line", Around(long_line), 3, Kind::kTooLong,
        long_line.substr(0, kProblemLineByteLimit) + "..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A good line before and after: the problem keeps its own line number, the plates theirs.
-    const bool gbk = c.bytes.find("\xD7\xFA") != std::string::npos;
-    const bool bom = c.bytes.starts_with("\xEF\xBB\xBF");
-    std::string list = c.bytes;
-    if (!gbk && !bom) list = std::string(Utf8(u8"沪B23456\r\n# note\r\n")) + list;
-    list += gbk ? GbkBytes(u8"\n沪C34567\n") : std::string(Utf8(u8"\r\n沪C34567\r\n"));
-    const std::int64_t line = gbk || bom ? 2 : 3;
-    const PlateList read = ReadPlateList(list);
+    const PlateList read = ReadPlateList(c.list);
     ASSERT_EQ(read.problems.size(), 1u);
-    EXPECT_EQ(read.problems[0].line, line);
+    EXPECT_EQ(read.problems[0].line, c.line);
     EXPECT_EQ(read.problems[0].kind, c.kind);
     EXPECT_EQ(read.problems[0].line_utf8, c.line_utf8);
-    ASSERT_EQ(read.plates.size(), 2u);
-    EXPECT_EQ(read.plates[1].plate, Text("C34567"));
-    EXPECT_EQ(read.plates[1].line, line + 1);
+    // The good lines around it are read, with their own numbers.
+    ExpectPlates(read, {{kShanghai, u8"B23456", 1}, {kShanghai, u8"C34567", c.line + 1}});
   }
 }
 
