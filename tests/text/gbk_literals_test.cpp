@@ -8,6 +8,7 @@
 #include "query/form_fields.h"
 #include "query/provinces.h"
 #include "query/query_exchange.h"
+#include "query/query_texts.h"
 #include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 #include "ui/window_texts.h"
@@ -39,6 +40,8 @@ TEST(GbkLiterals, EveryTextOfTheCoreIsItsGbkBytes) {
       {"result column", ResultColumn(), Utf8(u8"查询记录")},
       {"rate-limit message", RateLimitMessage(), Utf8(u8"请于 30 秒之后再次查询！")},
       {"rate-limit title", RateLimitTitle(), Utf8(u8"提示")},
+      {"result line", ResultLine(ProvinceAbbreviation(1), "A12345", "3"),
+       Utf8(u8"京A12345 共有 3 条违章")},
       {"start failure", StartWindowFailed(), Utf8(u8"载入启动窗口失败")},
       {"province table", ProvinceAbbreviations(),
        Utf8(u8"津京冀晋沪苏辽吉黑闽湘粤浙鲁豫皖云青桂贵甘赣渝鄂藏宁新琼蒙陕川")},

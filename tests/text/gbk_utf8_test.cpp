@@ -59,5 +59,80 @@ TEST(GbkUtf8, WritesAQuestionMarkForWhatCannotBeConverted) {
   EXPECT_EQ(GbkToUtf8("a\x81 b"), "a? b");
 }
 
+// Where code page 936 tables differ between systems (the euro sign, the user-defined areas that
+// Windows maps to the private use area, what glibc leaves undefined), both conversions agree.
+TEST(GbkUtf8, AgreesOnTheEdgesOfTheCodePage) {
+  const struct {
+    const char* name;
+    std::string_view gbk;
+    std::string_view utf8;
+  } both_ways[] = {
+      {"the euro sign", "\x80", Utf8(u8"\u20AC")},
+      {"a middle dot", "\xA1\xA4", Utf8(u8"\u00B7")},
+      {"a full-width hyphen", "\xA3\xAD", Utf8(u8"\uFF0D")},
+      {"a vertical form", "\xA6\xE0", Utf8(u8"\uFE35")},
+      {"a compatibility character", "\xFE\x4F", Utf8(u8"\uFA29")},
+  };
+  for (const auto& c : both_ways) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GbkToUtf8(Text(c.gbk)), c.utf8);
+    EXPECT_EQ(Utf8ToGbk(c.utf8), Text(c.gbk));
+  }
+  const std::string_view undefined_gbk[] = {"\xAA\xA1", "\xA1\x40", "\xA2\xAB", "\xA6\xD9",
+                                            "\xA8\xBF", "\xFE\x50", "\xFE\xFE", "\xFF"};
+  for (const std::string_view gbk : undefined_gbk) {
+    EXPECT_EQ(GbkToUtf8(Text(gbk)), "?") << testing::PrintToString(gbk);
+  }
+  const std::string_view unheld_utf8[] = {Utf8(u8"\uE000"),
+                                          Utf8(u8"\u2E81"),
+                                          Utf8(u8"\uFFFD"),
+                                          Utf8(u8"\u2022"),
+                                          Utf8(u8"\u00A5"),
+                                          "\xED\xA0\x80" /* a surrogate */,
+                                          "\xE0\x80\x80" /* overlong */,
+                                          "\xF4\x90\x80\x80" /* beyond U+10FFFF */};
+  for (const std::string_view utf8 : unheld_utf8) {
+    EXPECT_EQ(Utf8ToGbk(utf8), Text("?")) << testing::PrintToString(utf8);
+  }
+}
+
+// Every two-byte sequence of the code page: it is undefined ("?") or one character that converts
+// back to the same two bytes, and the defined ones are code page 936's 21791.
+TEST(GbkUtf8, RoundTripsEveryTwoByteCharacter) {
+  std::string all_pairs;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      all_pairs += static_cast<char>(lead);
+      all_pairs += static_cast<char>(trail);
+      all_pairs += '\n';
+    }
+  }
+  // One conversion each way; the line ends keep the pairs apart.
+  const std::string utf8 = GbkToUtf8(Text(all_pairs));
+  const Text back = Utf8ToGbk(utf8);
+  std::string_view pairs = all_pairs;
+  std::string_view characters = utf8;
+  std::string_view returned = back.View();
+  const auto next_line = [](std::string_view& rest) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return line;
+  };
+  int defined = 0;
+  while (!pairs.empty()) {
+    const std::string_view pair = next_line(pairs);
+    const std::string_view character = next_line(characters);
+    const std::string_view pair_back = next_line(returned);
+    if (character == "?") continue;
+    ++defined;
+    ASSERT_EQ(pair_back, pair) << testing::PrintToString(pair) << " -> " << character;
+    ASSERT_GE(character.size(), 2u) << testing::PrintToString(pair);
+  }
+  EXPECT_TRUE(characters.empty());
+  EXPECT_EQ(defined, 21791);
+}
+
 }  // namespace
 }  // namespace vq
