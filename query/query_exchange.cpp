@@ -6,8 +6,46 @@
 
 namespace vq {
 
+namespace {
+
+bool IsHostName(std::string_view name) {
+  if (name.empty() || name.size() > 253) return false;
+  std::size_t label = 0;
+  for (const char c : name) {
+    if (c == '.') {
+      if (label == 0) return false;
+      label = 0;
+      continue;
+    }
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!allowed || ++label > 63) return false;
+  }
+  return label > 0;
+}
+
+bool IsPort(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5 || digits.front() == '0') return false;
+  std::int32_t port = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    port = port * 10 + (c - '0');
+  }
+  return port <= 65535;
+}
+
+}  // namespace
+
+std::optional<Text> QueryEndpointFor(std::string_view host) {
+  const std::size_t colon = host.find(':');
+  if (!IsHostName(host.substr(0, colon))) return std::nullopt;
+  if (colon != std::string_view::npos && !IsPort(host.substr(colon + 1))) return std::nullopt;
+  return TextJoin({"http://", Text(host), "/android_3.7.php"});
+}
+
 Text QueryEndpoint() {
-  return TextJoin({"http://", VQ_QUERY_SERVICE_HOST, "/android_3.7.php"});
+  // A build host that fails the check gives the empty endpoint: every exchange then fails.
+  return QueryEndpointFor(VQ_QUERY_SERVICE_HOST).value_or(Text());
 }
 
 // GBK in the compiled program; compared byte for byte with the answer page.

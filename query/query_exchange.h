@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -9,6 +11,11 @@ namespace vq {
 
 // "http://" + the query service's host (a build setting) + "/android_3.7.php". Any thread.
 [[nodiscard]] Text QueryEndpoint();
+
+// The same endpoint on another host: `host` is a name or IPv4 address (letters, digits, '-' and
+// '.' in labels of 1 to 63 characters, 253 at most), optionally ":" and a port from 1 to 65535.
+// Anything else (a scheme, a path, a space, an empty label) gives nothing. Any thread.
+[[nodiscard]] std::optional<Text> QueryEndpointFor(std::string_view host);
 
 // The form body for a province row and a plate. The plate is percent-encoded as a form value; a
 // row outside 0 to 30 sends an empty province. Returns a new value; any thread.

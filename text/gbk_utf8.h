@@ -1,6 +1,7 @@
-// GBK (code page 936) <-> UTF-8, through iconv. For the Linux front end's control boundary and the
-// tests; the core itself never converts. Both functions return new values, do not block and
-// may be called on any thread (each call opens a conversion of its own).
+// GBK (code page 936) <-> UTF-8: through glibc's iconv on Linux, the code page functions on
+// Windows, with the same results. For the front ends' boundaries (the Qt window's controls, the
+// command line's files and arguments) and the tests; the core itself never converts.
+// Both functions return new values, do not block and may be called on any thread.
 #pragma once
 
 #include <string>

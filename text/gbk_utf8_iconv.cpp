@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/gbk_utf8_units.h"
 #include "text/text_storage.h"
 
 namespace vq {
@@ -26,31 +27,6 @@ IconvHandle OpenConversion(const char* to, const char* from) {
 
 // The bytes of the input sequence that cannot be converted, replaced by one "?" as a unit.
 using UnitLength = std::size_t (*)(std::string_view rest);
-
-std::size_t GbkUnitLength(std::string_view rest) {
-  // A lead byte takes the next byte with it only when that byte can be a second byte; otherwise
-  // the next byte (such as ASCII punctuation) is kept.
-  const auto lead = static_cast<unsigned char>(rest[0]);
-  if (lead < 0x81 || lead > 0xFE || rest.size() < 2) return 1;
-  const auto trail = static_cast<unsigned char>(rest[1]);
-  return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
-}
-
-std::size_t Utf8UnitLength(std::string_view rest) {
-  const auto lead = static_cast<unsigned char>(rest[0]);
-  std::size_t length = 1;
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = lead <= 0xEF ? 3 : 1;
-  } else if (lead >= 0xC2) {
-    length = 2;
-  }
-  // Stop at the first byte that is not a continuation byte: it starts the next unit.
-  std::size_t i = 1;
-  while (i < length && i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) ++i;
-  return i;
-}
 
 // Where in `rest` the first unit lies that iconv would pass over without a word although the
 // target cannot hold it, and its length; npos when there is none.
@@ -124,13 +100,13 @@ std::string Convert(std::string_view input, const char* to, const char* from,
 }  // namespace
 
 std::string GbkToUtf8(const Text& gbk) {
-  return Convert(gbk.View(), "UTF-8", "CP936", GbkUnitLength, NothingSkipped);
+  return Convert(gbk.View(), "UTF-8", "CP936", gbk_units::GbkUnitLength, NothingSkipped);
 }
 
 Text Utf8ToGbk(std::string_view utf8) {
   // Text ends at a zero byte; so does the input.
   const std::string_view before_zero = utf8.substr(0, utf8.find('\0'));
-  return Text(Convert(before_zero, "CP936", "UTF-8", Utf8UnitLength, TagCharacters));
+  return Text(Convert(before_zero, "CP936", "UTF-8", gbk_units::Utf8UnitLength, TagCharacters));
 }
 
 }  // namespace vq

@@ -4,30 +4,12 @@
 
 #include "platform/thread.h"
 #include "query/query_exchange.h"
+#include "query/query_texts.h"
 #include "text/text_ops.h"
 #include "ui/window_texts.h"
 #include "web/fetch_page.h"
 
 namespace vq {
-namespace {
-
-// No count of violations is this long: a longer one is cut, at a character's edge, and marked
-// with an ellipsis, so that laying out the line stays cheap on the window's thread.
-constexpr std::int64_t kShownCountBytes = 24;
-
-Text ShownCount(const Text& count) {
-  if (TextLength(count) <= kShownCountBytes) return count;
-  std::int64_t kept = 0;
-  while (kept < kShownCountBytes) {
-    const std::int64_t character = count.At(static_cast<std::size_t>(kept)) >= 0x80 ? 2 : 1;
-    if (kept + character > kShownCountBytes) break;
-    kept += character;
-  }
-  return TextJoin({TextLeft(count, kept), "…"});
-}
-
-}  // namespace
-
 void RunQuery(MainWindowOps& window, const MainWindowSetup& setup, ExchangeStop& stop) {
   // The result names what was queried, so province and plate are read once, before the exchange:
   // what the user types while the query waits must not be shown under this query's answer.
@@ -44,8 +26,7 @@ void RunQuery(MainWindowOps& window, const MainWindowSetup& setup, ExchangeStop&
 
   switch (outcome.kind) {
     case QueryOutcome::Kind::kFound: {
-      window.AppendResultItem(
-          TextJoin({province, plate, " 共有 ", ShownCount(outcome.count), " 条违章"}));
+      window.AppendResultItem(ResultLine(province, plate, outcome.count));
       const int row = window.AppendHistoryRow();
       window.SetHistoryCell(row, 0, province);
       window.SetHistoryCell(row, 1, plate);

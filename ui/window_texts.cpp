@@ -31,9 +31,6 @@ Text HistoryListName() {
 Text ResultListName() {
   return ResultColumn();
 }
-Text RateLimitMessage() {
-  return "请于 30 秒之后再次查询！";
-}
 Text RateLimitTitle() {
   return "提示";
 }

@@ -15,7 +15,6 @@ namespace vq {
 // The names assistive technology speaks for the two lists: their column heads in order.
 [[nodiscard]] Text HistoryListName();    // 地区 车牌号码
 [[nodiscard]] Text ResultListName();     // 查询记录
-[[nodiscard]] Text RateLimitMessage();   // 请于 30 秒之后再次查询！
 [[nodiscard]] Text RateLimitTitle();     // 提示
 [[nodiscard]] Text StartWindowFailed();  // the fatal error when the window cannot be created
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "query/query_texts.h"
 #include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 #include "ui/window_texts.h"
