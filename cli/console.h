@@ -1,0 +1,24 @@
+// The process's standard streams. One implementation per platform: a terminal gets text in its
+// own encoding (UTF-8 on Linux; on Windows the console's characters through WriteConsoleW), a file
+// or pipe gets the UTF-8 bytes as they are.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vq::cli {
+
+enum class Stream { kOutput, kError };
+
+// Whether the stream is a terminal (a console on Windows). Any thread.
+[[nodiscard]] bool IsTerminal(Stream stream);
+
+// Writes all of `utf8`, with one system call where the system allows; false when it could not.
+// Blocks while the reader is slow. Any thread; callers keep their lines from interleaving.
+bool WriteText(Stream stream, std::string_view utf8);
+
+// Everything on standard input, as bytes; nothing when it cannot be read. Blocks.
+[[nodiscard]] std::optional<std::string> ReadStandardInput();
+
+}  // namespace vq::cli

@@ -1,0 +1,42 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cli/console.h"
+
+namespace vq::cli {
+namespace {
+
+int Descriptor(Stream stream) {
+  return stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+}
+
+}  // namespace
+
+bool IsTerminal(Stream stream) {
+  return isatty(Descriptor(stream)) == 1;
+}
+
+bool WriteText(Stream stream, std::string_view utf8) {
+  while (!utf8.empty()) {
+    const ssize_t written = write(Descriptor(stream), utf8.data(), utf8.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    utf8.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::optional<std::string> ReadStandardInput() {
+  std::string bytes;
+  char chunk[65536];
+  while (true) {
+    const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace vq::cli

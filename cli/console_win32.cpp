@@ -1,0 +1,66 @@
+#include <windows.h>
+
+#include "cli/console.h"
+#include "cli/wide_text_win32.h"
+
+namespace vq::cli {
+namespace {
+
+HANDLE Handle(Stream stream) {
+  return GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
+bool IsTerminal(Stream stream) {
+  return IsConsole(Handle(stream));
+}
+
+bool WriteText(Stream stream, std::string_view utf8) {
+  const HANDLE handle = Handle(stream);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  if (IsConsole(handle)) {
+    // The console shows UTF-16 whatever its code page: Chinese appears as it should.
+    std::wstring wide = WideFromUtf8(utf8);
+    const wchar_t* rest = wide.data();
+    DWORD left = static_cast<DWORD>(wide.size());
+    while (left > 0) {
+      DWORD written = 0;
+      if (!WriteConsoleW(handle, rest, left, &written, nullptr) || written == 0) return false;
+      rest += written;
+      left -= written;
+    }
+    return true;
+  }
+  while (!utf8.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(utf8.size());
+    if (!WriteFile(handle, utf8.data(), size, &written, nullptr) || written == 0) return false;
+    utf8.remove_prefix(written);
+  }
+  return true;
+}
+
+std::optional<std::string> ReadStandardInput() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  while (true) {
+    DWORD got = 0;
+    if (!ReadFile(input, chunk, sizeof chunk, &got, nullptr)) {
+      // A pipe whose writer has gone is the end of the input.
+      if (GetLastError() == ERROR_BROKEN_PIPE) return bytes;
+      return std::nullopt;
+    }
+    if (got == 0) return bytes;
+    bytes.append(chunk, got);
+  }
+}
+
+}  // namespace vq::cli

@@ -1,0 +1,30 @@
+#include "cli/messages.h"
+
+#include "text/gbk_utf8.h"
+
+namespace vq::cli {
+
+std::string ProblemText(ListProblem::Kind kind) {
+  switch (kind) {
+    case ListProblem::Kind::kUnknownProvince:
+      return "does not start with one of the 31 province characters";
+    case ListProblem::Kind::kNoPlate:
+      return "nothing follows the province character";
+    case ListProblem::Kind::kNotGbk:
+      return "holds a character the query service cannot take (not in GBK)";
+    case ListProblem::Kind::kTooLong:
+      return "too long for a plate";
+  }
+  return "cannot be used";
+}
+
+std::string ProblemLine(const std::string& where, const ListProblem& problem) {
+  return where + ": " + ProblemText(problem.kind) + ": " + problem.line_utf8 + "\n";
+}
+
+std::string UnusualShapeLine(const std::string& where, const ListedPlate& plate) {
+  return where + ": " + GbkToUtf8(FullPlate(plate)) +
+         ": not the usual shape (6 or 7 characters, no I or O), asked anyway\n";
+}
+
+}  // namespace vq::cli

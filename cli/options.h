@@ -1,0 +1,38 @@
+// The command line of violation-query-cli, read with CLI11.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/input/answered_records.h"
+#include "cli/pacing.h"
+#include "text/text.h"
+
+namespace vq::cli {
+
+struct Options {
+  std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty
+  std::string batch;                // the list file, "-" for standard input
+  bool skip_invalid = false;
+  RecordFormat format = RecordFormat::kCsv;
+  std::string out;  // the records' file; empty: standard output
+  Pacing pacing;
+  int jobs = 1;
+  Text endpoint;  // from --service, or the build's
+  std::int32_t timeout_ms = 18000;
+};
+
+// What the command line ends in when it is not a run: --help, --version or a usage error. The
+// text goes to standard output with exit code 0, or to standard error with kExitUsage.
+struct OptionsExit {
+  int exit_code = 0;
+  std::string text;
+};
+
+// `arguments` without the program's name, UTF-8. Any thread.
+[[nodiscard]] std::variant<Options, OptionsExit> ReadOptions(
+    const std::vector<std::string>& arguments);
+
+}  // namespace vq::cli

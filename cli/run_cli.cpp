@@ -1,0 +1,178 @@
+#include "cli/run_cli.h"
+
+#include <ctime>
+#include <variant>
+
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "cli/files.h"
+#include "cli/input/plate_list.h"
+#include "cli/interruption.h"
+#include "cli/list_run.h"
+#include "cli/local_time.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/records_out.h"
+#include "cli/run_stop.h"
+#include "cli/service.h"
+#include "query/provinces.h"
+#include "query/query_texts.h"
+#include "text/gbk_utf8.h"
+
+namespace vq::cli {
+namespace {
+
+void Say(std::string_view text) {
+  WriteText(Stream::kError, text);
+}
+
+void Say(Terminal& terminal, std::string_view text) {
+  terminal.Write(Stream::kError, text);
+}
+
+Answer AskOnce(const Options& options, const ListedPlate& plate, RunStop& stop) {
+  ExchangeStop exchange_stop;
+  stop.Attach(exchange_stop);
+  const Answer answer = AskService(options.endpoint, plate.province_index, plate.plate,
+                                   options.timeout_ms, exchange_stop);
+  stop.Detach(exchange_stop);
+  return answer;
+}
+
+// Plates typed on the command line: each asked once, as the window asks, its line printed.
+int RunPlates(const Options& options, RunStop& stop) {
+  std::vector<ListedPlate> plates;
+  bool bad = false;
+  for (const std::string& argument : options.plates) {
+    const auto read = ReadPlateArgument(argument);
+    if (const auto* problem = std::get_if<ListProblem>(&read)) {
+      Say(ProblemLine(argument, *problem));
+      bad = true;
+      continue;
+    }
+    plates.push_back(std::get<ListedPlate>(read));
+    if (plates.back().unusual_shape) Say(UnusualShapeLine("warning", plates.back()));
+  }
+  if (bad) return kExitBadInput;
+
+  const bool one = plates.size() == 1;
+  int exit_code = kExitAnswered;
+  for (std::size_t i = 0; i < plates.size(); ++i) {
+    const ListedPlate& plate = plates[i];
+    if (i > 0 && !stop.WaitUntil(stop.Now() + options.pacing.pause)) return kExitInterrupted;
+    const Answer answer = AskOnce(options, plate, stop);
+    const std::string whole = GbkToUtf8(FullPlate(plate));
+    // With several plates a message says which one it is about.
+    const std::string about = one ? "" : whole + ": ";
+    switch (answer.kind) {
+      case Answer::Kind::kFound:
+        WriteText(Stream::kOutput, GbkToUtf8(ResultLine(ProvinceAbbreviation(plate.province_index),
+                                                        plate.plate, answer.count)) +
+                                       "\n");
+        break;
+      case Answer::Kind::kRateLimited:
+        Say(about + GbkToUtf8(RateLimitMessage()) + "\n");
+        exit_code = one ? kExitRateLimited : kExitSomeFailed;
+        break;
+      case Answer::Kind::kNoAnswer:
+        Say(whole + ": no usable answer from the query service\n");
+        exit_code = one ? kExitNoAnswer : kExitSomeFailed;
+        break;
+      case Answer::Kind::kStopped:
+        return kExitInterrupted;
+    }
+  }
+  return exit_code;
+}
+
+std::optional<std::string> ListBytes(const Options& options) {
+  if (options.batch == "-") {
+    auto bytes = ReadStandardInput();
+    if (!bytes) Say("standard input cannot be read\n");
+    return bytes;
+  }
+  FileRead read = ReadWholeFile(options.batch, kPlateListByteLimit);
+  if (read.state == FileRead::State::kRead) return std::move(read.bytes);
+  Say(options.batch + ": " +
+      (read.state == FileRead::State::kMissing ? std::string("no such file") : read.error) + "\n");
+  return std::nullopt;
+}
+
+// A list: every line checked before anything is sent, then each plate asked until settled.
+int RunBatch(const Options& options, RunStop& stop) {
+  const std::optional<std::string> bytes = ListBytes(options);
+  if (!bytes) return kExitBadInput;
+  const PlateList list = ReadPlateList(*bytes);
+  const std::string name = options.batch == "-" ? "standard input" : options.batch;
+  for (const ListProblem& problem : list.problems) {
+    Say(ProblemLine(name + ":" + std::to_string(problem.line), problem));
+  }
+  if (!list.problems.empty() && !options.skip_invalid) {
+    Say("nothing was asked: correct these lines, or leave them out with --skip-invalid\n");
+    return kExitBadInput;
+  }
+  for (const ListedPlate& plate : list.plates) {
+    if (plate.unusual_shape) Say(UnusualShapeLine(name + ":" + std::to_string(plate.line), plate));
+  }
+
+  Terminal terminal(IsTerminal(Stream::kError));
+  RecordsOut out = options.out.empty() ? RecordsOut(options.format, terminal)
+                                       : RecordsOut(options.format, options.out, terminal);
+  if (std::string error; !out.Open(error)) {
+    Say(error + "\n");
+    return kExitBadInput;
+  }
+  std::vector<const ListedPlate*> to_ask;
+  for (const ListedPlate& plate : list.plates) {
+    if (!out.Answered().contains(std::string(FullPlate(plate).View()))) to_ask.push_back(&plate);
+  }
+  const auto answered_before = static_cast<std::int64_t>(list.plates.size() - to_ask.size());
+
+  Progress progress(static_cast<std::int64_t>(list.plates.size()), answered_before, Clock::now());
+  terminal.Show(progress);
+  const ListRunCounts counts = RunList(
+      to_ask, [&](const ListedPlate& plate) { return AskOnce(options, plate, stop); },
+      [&](const ListedPlate& plate, const Settled& settled) {
+        const bool found = settled.kind == Settled::Kind::kFound;
+        return out.Write({ProvinceAbbreviation(plate.province_index), plate.plate,
+                          found ? settled.count : Text(), found, LocalIsoTime(std::time(nullptr))});
+      },
+      stop, options.pacing, options.jobs, &progress);
+
+  if (counts.write_failed) {
+    Say(terminal, (options.out.empty() ? std::string("standard output") : options.out) +
+                      ": a record could not be written; stopped\n");
+    return kExitBadInput;
+  }
+  if (counts.interrupted) {
+    Say(terminal,
+        "interrupted: " + std::to_string(counts.found + counts.failed) + " plates recorded" +
+            (options.out.empty() ? "" : "; run again with the same --out to go on") + "\n");
+    return kExitInterrupted;
+  }
+  if (counts.failed > 0) {
+    Say(terminal,
+        std::to_string(counts.failed) + " of " + std::to_string(to_ask.size()) +
+            " plates got no usable answer (recorded as failed; a run with the same --out asks "
+            "them again)\n");
+    return kExitSomeFailed;
+  }
+  return kExitAnswered;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments) {
+  const auto read = ReadOptions(arguments);
+  if (const auto* exit = std::get_if<OptionsExit>(&read)) {
+    WriteText(exit->exit_code == 0 ? Stream::kOutput : Stream::kError, exit->text);
+    return exit->exit_code;
+  }
+  const Options& options = std::get<Options>(read);
+  // Lives as long as the process: an interruption may come at any moment until it ends.
+  static RunStop stop;
+  CatchInterruption([] { stop.Stop(); });
+  return options.batch.empty() ? RunPlates(options, stop) : RunBatch(options, stop);
+}
+
+}  // namespace vq::cli
