@@ -7,10 +7,11 @@
 //   2. one plate, start to exit, against the curl command line posting the same form;
 //   3. peak resident memory for lists of growing length, to show it stays flat.
 //
-//   cli_bench --cli PATH [--rounds N] [--start-rounds N] [--memory-sizes N,N,...]
+//   cli_bench [--cli PATH] [--rounds N] [--start-rounds N] [--memory-sizes N,N,...]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ constexpr std::int32_t kOnePlateProvinceRow = 1;  // 京
 constexpr const char* kOnePlateTail = "A12345";
 
 struct Options {
-  std::string cli;
+  std::string cli = VIOLATION_QUERY_CLI_PROGRAM;
   int rounds = 5;
   int start_rounds = 30;
   std::vector<std::size_t> memory_sizes{1000, 10000, 100000};
@@ -54,6 +55,16 @@ Spread SpreadOf(std::vector<double> values) {
   const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   return {values.front(), median, values.back()};
 }
+
+// The runs of one command, wall and processor time, each divided by the plates of the run.
+struct Samples {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  void Add(const TimedRun& run, std::size_t plates) {
+    wall.push_back(run.seconds / static_cast<double>(plates));
+    cpu.push_back(run.cpu_seconds / static_cast<double>(plates));
+  }
+};
 
 std::string AsText(const char8_t* utf8) {
   return reinterpret_cast<const char*>(utf8);
@@ -91,7 +102,9 @@ class Session {
 
   // The program through a whole list; fails the benchmark unless every plate was answered.
   TimedRun ProgramList(const std::string& list, std::size_t length) {
+    // A new file each time: with an old one the program would go on from it and ask for nothing.
     const std::string out = folder_ / "records.csv";
+    std::filesystem::remove(out);
     const TimedRun run = RunTimed({options_.cli, "--batch", list, "--pause", "0", "--service",
                                    service_, "--out", out, "--format", "csv"},
                                   "/dev/null", Errors());
@@ -142,47 +155,39 @@ class Session {
     test::WriteWhole(bodies, FormBodyLines(plates));
     static_cast<void>(ProgramList(list, kListLength));  // warm-up: files cached, service threads
     static_cast<void>(PostLoop(bodies, "fresh"));
-    std::vector<double> program, fresh, reused;
-    const auto per_plate = [](const TimedRun& run) {
-      return run.seconds / static_cast<double>(kListLength);
-    };
+    Samples program, fresh, reused;
     for (int round = 0; round < options_.rounds; ++round) {  // interleaved: same machine load
-      program.push_back(per_plate(ProgramList(list, kListLength)));
+      program.Add(ProgramList(list, kListLength), kListLength);
       const TimedRun fresh_run = PostLoop(bodies, "fresh");
-      fresh.push_back(per_plate(fresh_run));
+      fresh.Add(fresh_run, kListLength);
       fresh_rss_kib_ = fresh_run.peak_rss_kib;
-      reused.push_back(per_plate(PostLoop(bodies, "reused")));
+      reused.Add(PostLoop(bodies, "reused"), kListLength);
     }
-    const Spread ours = SpreadOf(program);
-    const Spread bare_fresh = SpreadOf(fresh);
-    const Spread bare_reused = SpreadOf(reused);
-    std::printf("List of %s plates, no pause, time per plate (%d rounds)\n",
+    std::printf("List of %s plates, no pause, per plate (%d rounds)\n",
                 Grouped(kListLength).c_str(), options_.rounds);
-    std::printf("  %-46s %10s %10s %10s\n", "", "min", "median", "max");
-    PrintRow("violation-query-cli --batch --pause 0", ours, kMicroseconds, "us");
-    PrintRow("libcurl POST loop, fresh handle per query", bare_fresh, kMicroseconds, "us");
-    PrintRow("libcurl POST loop, one reused handle", bare_reused, kMicroseconds, "us");
-    std::printf(
-        "  ratio of medians: %.2fx the fresh-handle loop (goal <= 1.1x), "
-        "%.2fx the reused-handle loop\n\n",
-        ours.median / bare_fresh.median, ours.median / bare_reused.median);
+    PrintHeader();
+    PrintRow("violation-query-cli --batch --pause 0", program, kMicroseconds, "us");
+    PrintRow("libcurl POST loop, fresh handle per query", fresh, kMicroseconds, "us");
+    PrintRow("libcurl POST loop, one reused handle", reused, kMicroseconds, "us");
+    PrintRatio("against the fresh-handle loop (goal <= 1.1x)", program, fresh);
+    PrintRatio("against the reused-handle loop", program, reused);
+    std::printf("\n");
   }
 
   void StartToExit() {
     static_cast<void>(ProgramOnePlate());  // warm-up
     static_cast<void>(CurlOnePlate());
-    std::vector<double> program, curl;
+    Samples program, curl;
     for (int round = 0; round < options_.start_rounds; ++round) {
-      program.push_back(ProgramOnePlate().seconds);
-      curl.push_back(CurlOnePlate().seconds);
+      program.Add(ProgramOnePlate(), 1);
+      curl.Add(CurlOnePlate(), 1);
     }
-    const Spread ours = SpreadOf(program);
-    const Spread baseline = SpreadOf(curl);
     std::printf("One plate, start to exit (%d rounds)\n", options_.start_rounds);
-    std::printf("  %-46s %10s %10s %10s\n", "", "min", "median", "max");
-    PrintRow("violation-query-cli " + AsText(kOnePlate), ours, kMilliseconds, "ms");
-    PrintRow("curl --data-binary FORM URL", baseline, kMilliseconds, "ms");
-    std::printf("  ratio of medians: %.2fx (goal <= 1.5x)\n\n", ours.median / baseline.median);
+    PrintHeader();
+    PrintRow("violation-query-cli " + AsText(kOnePlate), program, kMilliseconds, "ms");
+    PrintRow("curl --data-binary FORM URL", curl, kMilliseconds, "ms");
+    PrintRatio("against curl (goal <= 1.5x)", program, curl);
+    std::printf("\n");
   }
 
   void PeakMemory() {
@@ -211,10 +216,22 @@ class Session {
  private:
   [[nodiscard]] std::string Errors() const { return folder_ / "errors.txt"; }
 
-  static void PrintRow(const std::string& label, const Spread& spread, double scale,
+  static void PrintHeader() {
+    std::printf("  %-44s %10s %10s %10s %12s\n", "", "min", "median", "max", "cpu median");
+  }
+
+  static void PrintRow(const std::string& label, const Samples& samples, double scale,
                        const char* unit) {
-    std::printf("  %-46s %7.1f %s %7.1f %s %7.1f %s\n", label.c_str(), spread.min * scale, unit,
-                spread.median * scale, unit, spread.max * scale, unit);
+    const Spread wall = SpreadOf(samples.wall);
+    std::printf("  %-44s %7.1f %s %7.1f %s %7.1f %s %9.1f %s\n", label.c_str(), wall.min * scale,
+                unit, wall.median * scale, unit, wall.max * scale, unit,
+                SpreadOf(samples.cpu).median * scale, unit);
+  }
+
+  static void PrintRatio(const char* what, const Samples& ours, const Samples& baseline) {
+    std::printf("  ratio of medians %s: %.2fx wall, %.2fx processor time\n", what,
+                SpreadOf(ours.wall).median / SpreadOf(baseline.wall).median,
+                SpreadOf(ours.cpu).median / SpreadOf(baseline.cpu).median);
   }
 
   Options options_;
@@ -254,7 +271,7 @@ int main(int argc, char** argv) {
   vq::bench::Options options;
   if (!vq::bench::ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: cli_bench --cli PATH [--rounds N] [--start-rounds N] "
+                 "usage: cli_bench [--cli PATH] [--rounds N] [--start-rounds N] "
                  "[--memory-sizes N,N,...]\n");
     return 2;
   }

@@ -46,6 +46,10 @@ TimedRun RunTimed(const std::vector<std::string>& command, const std::string& ou
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.seconds = std::chrono::duration<double>(end - start).count();
   run.peak_rss_kib = usage.ru_maxrss;  // kibibytes on Linux
+  const auto seconds_of = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  run.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
   return run;
 }
 

@@ -1,7 +1,7 @@
 // One whole run of a program, timed from just before it starts until it has been reaped, with the
 // peak resident memory the kernel kept for it (what /usr/bin/time -v prints as "Maximum resident
-// set size"). Linux. Unlike the tests' child process it blocks in wait4 instead of polling, so the
-// time has no polling step in it.
+// set size") and the processor time it used. Linux. Unlike the tests' child process it blocks in
+// wait4 instead of polling, so the time has no polling step in it.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,9 @@
 namespace vq::bench {
 
 struct TimedRun {
-  int exit_code = -1;  // 128 + the signal's number when a signal ended it; -1: it did not start
-  double seconds = 0;  // wall time, start to reaped
+  int exit_code = -1;      // 128 + the signal's number when a signal ended it; -1: it did not start
+  double seconds = 0;      // wall time, start to reaped
+  double cpu_seconds = 0;  // user and system time of the process, less swayed by other load
   std::int64_t peak_rss_kib = 0;
 };
 
