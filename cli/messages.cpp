@@ -14,6 +14,12 @@ std::string ProblemText(ListProblem::Kind kind) {
       return "holds a character the query service cannot take (not in GBK)";
     case ListProblem::Kind::kTooLong:
       return "too long for a plate";
+    case ListProblem::Kind::kBadQuotes:
+      return "the first CSV field has a quote that is not closed, or text after it";
+    case ListProblem::Kind::kControlCharacter:
+      return "holds a control character";
+    case ListProblem::Kind::kUtf16:
+      return "the list is UTF-16; save it as UTF-8 or GBK";
   }
   return "cannot be used";
 }

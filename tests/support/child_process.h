@@ -17,6 +17,7 @@ struct ChildStart {
   // Where its standard output and error go (POSIX): empty, a pipe that ReadOutput() reads;
   // otherwise this file. On Windows they are the child's own.
   std::string output_file;
+  std::string error_file;     // POSIX: when set, standard error goes here instead
   bool unprivileged = false;  // POSIX as root: run as nobody, so permissions hold
   long file_size_limit = 0;   // POSIX: bytes a file of the child may grow to; 0: no limit
 };

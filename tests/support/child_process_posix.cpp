@@ -26,6 +26,11 @@ pid_t Pid(std::uintptr_t process) {
     dup2(output, STDOUT_FILENO);
     dup2(output, STDERR_FILENO);
   }
+  if (!start.error_file.empty()) {
+    const int error = open(start.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error < 0 || dup2(error, STDERR_FILENO) < 0) _exit(127);
+    close(error);
+  }
   if (!start.directory.empty() && chdir(start.directory.c_str()) != 0) _exit(127);
   for (const std::string& entry : start.environment) putenv(const_cast<char*>(entry.c_str()));
   if (start.file_size_limit > 0) {

@@ -14,7 +14,7 @@ inline std::string_view Utf8(std::u8string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-// Needs vq_gbk, which the Windows build does not have.
+// Needs vq_gbk.
 inline Text Gbk(std::u8string_view text) {
   return Utf8ToGbk(Utf8(text));
 }

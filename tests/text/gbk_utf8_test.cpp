@@ -59,5 +59,42 @@ TEST(GbkUtf8, WritesAQuestionMarkForWhatCannotBeConverted) {
   EXPECT_EQ(GbkToUtf8("a\x81 b"), "a? b");
 }
 
+// Where code page 936 tables differ between systems (the euro sign, the user-defined areas that
+// Windows maps to the private use area, what glibc leaves undefined), both conversions agree.
+TEST(GbkUtf8, AgreesOnTheEdgesOfTheCodePage) {
+  const struct {
+    const char* name;
+    std::string_view gbk;
+    std::string_view utf8;
+  } both_ways[] = {
+      {"the euro sign", "\x80", Utf8(u8"\u20AC")},
+      {"a middle dot", "\xA1\xA4", Utf8(u8"\u00B7")},
+      {"a full-width hyphen", "\xA3\xAD", Utf8(u8"\uFF0D")},
+      {"a vertical form", "\xA6\xE0", Utf8(u8"\uFE35")},
+      {"a compatibility character", "\xFE\x4F", Utf8(u8"\uFA29")},
+  };
+  for (const auto& c : both_ways) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GbkToUtf8(Text(c.gbk)), c.utf8);
+    EXPECT_EQ(Utf8ToGbk(c.utf8), Text(c.gbk));
+  }
+  const std::string_view undefined_gbk[] = {"\xAA\xA1", "\xA1\x40", "\xA2\xAB", "\xA6\xD9",
+                                            "\xA8\xBF", "\xFE\x50", "\xFE\xFE", "\xFF"};
+  for (const std::string_view gbk : undefined_gbk) {
+    EXPECT_EQ(GbkToUtf8(Text(gbk)), "?") << testing::PrintToString(gbk);
+  }
+  const std::string_view unheld_utf8[] = {Utf8(u8"\uE000"),
+                                          Utf8(u8"\u2E81"),
+                                          Utf8(u8"\uFFFD"),
+                                          Utf8(u8"\u2022"),
+                                          Utf8(u8"\u00A5"),
+                                          "\xED\xA0\x80" /* a surrogate */,
+                                          "\xE0\x80\x80" /* overlong */,
+                                          "\xF4\x90\x80\x80" /* beyond U+10FFFF */};
+  for (const std::string_view utf8 : unheld_utf8) {
+    EXPECT_EQ(Utf8ToGbk(utf8), Text("?")) << testing::PrintToString(utf8);
+  }
+}
+
 }  // namespace
 }  // namespace vq
