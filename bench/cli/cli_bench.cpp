@@ -100,11 +100,11 @@ class Session {
         service_("127.0.0.1:" + std::to_string(port)),
         url_("http://" + service_ + "/android_3.7.php") {}
 
-  // The program through a whole list; fails the benchmark unless every plate was answered.
-  TimedRun ProgramList(const std::string& list, std::size_t length) {
-    // A new file each time: with an old one the program would go on from it and ask for nothing.
+  // The program through a whole list; fails the benchmark unless every plate was answered. A new
+  // --out file each time, unless `resume`: with the file of the last run it goes on from there.
+  TimedRun ProgramList(const std::string& list, std::size_t length, bool resume = false) {
     const std::string out = folder_ / "records.csv";
-    std::filesystem::remove(out);
+    if (!resume) std::filesystem::remove(out);
     const TimedRun run = RunTimed({options_.cli, "--batch", list, "--pause", "0", "--service",
                                    service_, "--out", out, "--format", "csv"},
                                   "/dev/null", Errors());
@@ -202,15 +202,32 @@ class Session {
       std::printf("  %-46s %8.1f MiB   (%.1f s)\n", (Grouped(length) + " plates").c_str(),
                   peaks_mib.back(), run.seconds);
     }
+    const std::size_t first = options_.memory_sizes.front();
+    const std::size_t last = options_.memory_sizes.back();
+    // The same list again with its finished records file: read back, nothing left to ask.
+    const TimedRun resumed = ProgramList(folder_ / "plates.txt", last, true);
+    std::printf("  %-46s %8.1f MiB   (%.1f s)\n",
+                (Grouped(last) + " plates, run again: all answered").c_str(),
+                static_cast<double>(resumed.peak_rss_kib) / kKibPerMib, resumed.seconds);
     if (fresh_rss_kib_ > 0) {
       std::printf("  %-46s %8.1f MiB\n", "for scale: fresh-handle loop, 1,000 plates",
                   static_cast<double>(fresh_rss_kib_) / kKibPerMib);
     }
     std::printf("  %s plates against %s: %.2fx; largest against the %.0f MiB goal: %.2fx\n",
-                Grouped(options_.memory_sizes.back()).c_str(),
-                Grouped(options_.memory_sizes.front()).c_str(),
-                peaks_mib.back() / peaks_mib.front(), kMemoryGoalMib,
+                Grouped(last).c_str(), Grouped(first).c_str(), peaks_mib.back() / peaks_mib.front(),
+                kMemoryGoalMib,
                 *std::max_element(peaks_mib.begin(), peaks_mib.end()) / kMemoryGoalMib);
+    if (last > first && peaks_mib.back() > peaks_mib.front()) {
+      const double bytes_per_plate = (peaks_mib.back() - peaks_mib.front()) * kKibPerMib *
+                                     kKibPerMib / static_cast<double>(last - first);
+      const double plates_at_goal =
+          static_cast<double>(first) +
+          (kMemoryGoalMib - peaks_mib.front()) * kKibPerMib * kKibPerMib / bytes_per_plate;
+      std::printf(
+          "  growth: %.0f bytes per plate; at that rate %.0f MiB is reached near %s plates\n",
+          bytes_per_plate, kMemoryGoalMib,
+          Grouped(static_cast<std::size_t>(plates_at_goal)).c_str());
+    }
   }
 
  private:
