@@ -30,6 +30,7 @@ constexpr double kMicroseconds = 1e6;
 constexpr double kMilliseconds = 1e3;
 constexpr double kKibPerMib = 1024.0;
 constexpr double kMemoryGoalMib = 32.0;
+constexpr std::size_t kLeftToResume = 100;  // plates a resumed run still has to ask
 // A plate the stand-in's sample data answers with 3 violations.
 constexpr const char8_t* kOnePlate = u8"京A12345";
 constexpr const char8_t* kOnePlateAnswer = u8"京A12345 共有 3 条违章";
@@ -86,6 +87,17 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
     ++found;
   }
   return found;
+}
+
+// Cuts a records file after its header line and `records` records, as a stop would leave it.
+void KeepRecords(const std::string& path, std::size_t records) {
+  const std::string bytes = test::ReadWhole(path);
+  std::size_t end = 0;
+  for (std::size_t line = 0; line <= records && end != std::string::npos; ++line) {
+    end = bytes.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  test::WriteWhole(path, bytes.substr(0, end));
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& error_path) {
@@ -204,19 +216,23 @@ class Session {
     }
     const std::size_t first = options_.memory_sizes.front();
     const std::size_t last = options_.memory_sizes.back();
-    // The same list again with its finished records file: read back, nothing left to ask.
+    // The same list again after a stop near its end: the records file read back, the rest asked.
+    const std::size_t left = std::min(kLeftToResume, last);
+    KeepRecords(folder_ / "records.csv", last - left);
     const TimedRun resumed = ProgramList(folder_ / "plates.txt", last, true);
     std::printf("  %-46s %8.1f MiB   (%.1f s)\n",
-                (Grouped(last) + " plates, run again: all answered").c_str(),
+                (Grouped(last) + " plates resumed, " + Grouped(left) + " left").c_str(),
                 static_cast<double>(resumed.peak_rss_kib) / kKibPerMib, resumed.seconds);
     if (fresh_rss_kib_ > 0) {
       std::printf("  %-46s %8.1f MiB\n", "for scale: fresh-handle loop, 1,000 plates",
                   static_cast<double>(fresh_rss_kib_) / kKibPerMib);
     }
-    std::printf("  %s plates against %s: %.2fx; largest against the %.0f MiB goal: %.2fx\n",
+    const double resumed_mib = static_cast<double>(resumed.peak_rss_kib) / kKibPerMib;
+    const double highest_mib =
+        std::max(resumed_mib, *std::max_element(peaks_mib.begin(), peaks_mib.end()));
+    std::printf("  %s plates against %s: %.2fx; highest peak against the %.0f MiB goal: %.2fx\n",
                 Grouped(last).c_str(), Grouped(first).c_str(), peaks_mib.back() / peaks_mib.front(),
-                kMemoryGoalMib,
-                *std::max_element(peaks_mib.begin(), peaks_mib.end()) / kMemoryGoalMib);
+                kMemoryGoalMib, highest_mib / kMemoryGoalMib);
     if (last > first && peaks_mib.back() > peaks_mib.front()) {
       const double bytes_per_plate = (peaks_mib.back() - peaks_mib.front()) * kKibPerMib *
                                      kKibPerMib / static_cast<double>(last - first);
