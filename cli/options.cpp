@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <map>
 
 #include "cli/exit_codes.h"
 #include "query/query_exchange.h"
@@ -39,7 +38,8 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       "A list:     violation-query-cli --batch plates.txt --out results.csv",
       "violation-query-cli");
   app.set_version_flag("--version", "violation-query-cli " VQ_VERSION);
-  app.add_option("plates", options.plates, "plates to ask once each (province character first)");
+  app.add_option("plates", options.plates, "plates to ask once each (province character first)")
+      ->type_name("PLATE");
   auto* batch = app.add_option("--batch", options.batch,
                                "ask every plate of FILE, one per line or the first CSV column "
                                "(- for standard input)")
@@ -47,10 +47,10 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   app.add_flag("--skip-invalid", options.skip_invalid,
                "go on without the lines that are not plates (named on standard error)")
       ->needs(batch);
-  const std::map<std::string, RecordFormat> formats{{"csv", RecordFormat::kCsv},
-                                                    {"jsonl", RecordFormat::kJsonLines}};
-  app.add_option("--format", options.format, "records as csv (UTF-8 with BOM) or jsonl")
-      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+  std::string format = "csv";
+  app.add_option("--format", format, "records as csv (UTF-8 with BOM) or jsonl")
+      ->check(CLI::IsMember({"csv", "jsonl"}).description(""))
+      ->type_name("csv|jsonl")
       ->needs(batch);
   app.add_option("--out", options.out,
                  "append the records to FILE; a run with the same FILE goes on where the last "
@@ -58,33 +58,39 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       ->type_name("FILE")
       ->needs(batch);
   app.add_option("--pause", pause, "seconds between queries (decimal; 0 allowed)")
+      ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, kLongestWaitSeconds));
+      ->check(CLI::Range(0.0, kLongestWaitSeconds).description(""));
   app.add_option("--rate-wait", rate_wait,
                  "seconds to wait after the rate-limit page before asking again")
+      ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, kLongestWaitSeconds))
+      ->check(CLI::Range(0.0, kLongestWaitSeconds).description(""))
       ->needs(batch);
   app.add_option("--retries", options.pacing.retries,
                  "times a plate without a usable answer is asked again")
+      ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(0, 100))
+      ->check(CLI::Range(0, 100).description(""))
       ->needs(batch);
   app.add_option("--retry-wait", retry_wait,
                  "seconds before the first retry; each further retry waits twice as long")
+      ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, kLongestWaitSeconds))
+      ->check(CLI::Range(0.0, kLongestWaitSeconds).description(""))
       ->needs(batch);
   app.add_option("--jobs", options.jobs, "queries side by side (the waits still hold for all)")
+      ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(1, 16))
+      ->check(CLI::Range(1, 16).description(""))
       ->needs(batch);
   app.add_option("--service", service, "ask this query service instead of the built-in one")
       ->type_name("HOST[:PORT]")
       ->check(ServiceProblem);
   app.add_option("--timeout", timeout, "seconds each exchange may take")
+      ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.001, 3600.0));
+      ->check(CLI::Range(0.001, 3600.0).description(""));
   app.footer(
       "Exit codes: 0 all answered, 2 usage error, 3 invalid input or file, 4 rate-limited (one\n"
       "plate), 5 no usable answer (one plate), 6 some plates failed (list), 130 interrupted.");
@@ -105,6 +111,7 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                        "violation-query-cli: give either plates or --batch FILE\n"
                        "Run with --help for more information.\n"};
   }
+  options.format = format == "jsonl" ? RecordFormat::kJsonLines : RecordFormat::kCsv;
   options.pacing.pause = Seconds(pause);
   options.pacing.rate_wait = Seconds(rate_wait);
   options.pacing.retry_wait = Seconds(retry_wait);

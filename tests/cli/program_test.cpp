@@ -29,6 +29,17 @@ constexpr int kRunLimitMs = 60000;
 std::string U8(std::u8string_view text) {
   return std::string(Utf8(text));
 }
+
+// A command-line argument as the child receives it through the narrow CreateProcessA: in the
+// ANSI code page on Windows (936 under scripts/wine-run), from which the program reads it back as
+// wide text; UTF-8 on Linux.
+std::string Typed(std::u8string_view text) {
+#ifdef _WIN32
+  return std::string(Gbk(text).View());
+#else
+  return U8(text);
+#endif
+}
 // The helper reads a POSIX exit code as a signed byte (so that -1 reads as -1): 130 is -126.
 constexpr int kInterrupted = static_cast<signed char>(130);
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -43,7 +54,9 @@ struct Ran {
 
 ChildStart CliStart(const Folder& folder, std::vector<std::string> arguments) {
   ChildStart start;
-  start.program = VQ_CLI_PROGRAM;
+  // Beside the test's build folder; found from the test program's own place, so the path is
+  // one Windows understands under Wine too.
+  start.program = BuildPath(VQ_CLI_PROGRAM).lexically_normal().make_preferred().string();
   start.arguments = std::move(arguments);
   start.directory = folder.Path().string();
   start.output_file = (folder / "stdout").string();
@@ -124,9 +137,7 @@ TEST(CliOnePlate, EachOutcomeHasItsLineAndExitCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plate);
     Folder folder;
-    // Plates on the command line are UTF-8 on Linux; under Wine they would pass the ANSI code
-    // page, so there the list tests below carry the Chinese.
-    const Ran ran = RunCli(folder, {"--service", Service(server), U8(u8"京") + c.plate});
+    const Ran ran = RunCli(folder, {"--service", Service(server), Typed(u8"京") + c.plate});
     EXPECT_EQ(ran.exit_code, c.exit_code);
 #ifndef _WIN32
     EXPECT_EQ(ran.out, U8(c.out));
