@@ -97,6 +97,10 @@ int Run(const ServiceOptions& options) {
   server.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
   server.set_keep_alive_timeout(kIdleSeconds);
   server.set_read_timeout(kIdleSeconds, 0);
+  // An answer goes out as two writes (head, then page); with Nagle's algorithm on, the page waits
+  // for the client's delayed ACK of the head, some 40 ms, on every query of a kept-alive
+  // connection after its first.
+  server.set_tcp_nodelay(true);
   // The listening socket is seen only here, on its way to bind; it is listened on again with a
   // longer backlog once bound (Linux takes a second listen() as a new backlog).
   int listening_socket = -1;
