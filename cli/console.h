@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/files.h"
+
 namespace vq::cli {
 
 enum class Stream { kOutput, kError };
@@ -18,7 +20,8 @@ enum class Stream { kOutput, kError };
 // Blocks while the reader is slow. Any thread; callers keep their lines from interleaving.
 bool WriteText(Stream stream, std::string_view utf8);
 
-// Everything on standard input, as bytes; nothing when it cannot be read. Blocks.
-[[nodiscard]] std::optional<std::string> ReadStandardInput();
+// Everything on standard input, as bytes, up to `limit`: more than that is kTooLarge, and the rest
+// is not read. Blocks.
+[[nodiscard]] FileRead ReadStandardInput(std::uint64_t limit);
 
 }  // namespace vq::cli

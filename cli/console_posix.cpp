@@ -27,15 +27,15 @@ bool WriteText(Stream stream, std::string_view utf8) {
   return true;
 }
 
-std::optional<std::string> ReadStandardInput() {
-  std::string bytes;
+FileRead ReadStandardInput(std::uint64_t limit) {
+  ReadLimited reading(limit);
   char chunk[65536];
   while (true) {
     const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (got < 0) return reading.Failed("cannot be read");
+    if (got == 0) return reading.Done();
+    if (!reading.Add({chunk, static_cast<std::size_t>(got)})) return reading.TooLarge();
   }
 }
 

@@ -46,20 +46,20 @@ bool WriteText(Stream stream, std::string_view utf8) {
   return true;
 }
 
-std::optional<std::string> ReadStandardInput() {
+FileRead ReadStandardInput(std::uint64_t limit) {
+  ReadLimited reading(limit);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string bytes;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return reading.Failed("cannot be read");
   char chunk[65536];
   while (true) {
     DWORD got = 0;
     if (!ReadFile(input, chunk, sizeof chunk, &got, nullptr)) {
       // A pipe whose writer has gone is the end of the input.
-      if (GetLastError() == ERROR_BROKEN_PIPE) return bytes;
-      return std::nullopt;
+      if (GetLastError() == ERROR_BROKEN_PIPE) return reading.Done();
+      return reading.Failed("cannot be read");
     }
-    if (got == 0) return bytes;
-    bytes.append(chunk, got);
+    if (got == 0) return reading.Done();
+    if (!reading.Add({chunk, got})) return reading.TooLarge();
   }
 }
 

@@ -21,9 +21,29 @@ FileRead ReadWholeFile(const std::string& path_utf8, std::uint64_t limit) {
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) return {FileRead::State::kFailed, {}, "cannot be opened"};
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return {FileRead::State::kFailed, {}, "cannot be read"};
-  return {FileRead::State::kRead, std::move(bytes), {}};
+  // The size is a hint: a device or a pipe has none, a file may grow while it is read.
+  ReadLimited reading(limit);
+  if (!error) reading.Reserve(size);
+  char chunk[65536];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    if (!reading.Add({chunk, static_cast<std::size_t>(file.gcount())})) return reading.TooLarge();
+  }
+  if (file.bad()) return ReadLimited::Failed("cannot be read");
+  return reading.Done();
+}
+
+bool ReadLimited::Add(std::string_view chunk) {
+  if (chunk.size() > limit_ - bytes_.size()) return false;
+  bytes_.append(chunk);
+  return true;
+}
+
+FileRead ReadLimited::TooLarge() const {
+  return {FileRead::State::kTooLarge, {}, "larger than " + std::to_string(limit_) + " bytes"};
+}
+
+void ReadLimited::Reserve(std::uint64_t size) {
+  if (size <= limit_) bytes_.reserve(static_cast<std::size_t>(size));
 }
 
 }  // namespace vq::cli

@@ -25,13 +25,13 @@ bool RecordsOut::Open(std::string& error) {
     return error.empty();
   }
   std::string existing;
-  if (const FileRead read = ReadWholeFile(path_); read.state == FileRead::State::kRead) {
-    existing = read.bytes;
+  if (FileRead read = ReadWholeFile(path_); read.state == FileRead::State::kRead) {
+    existing = std::move(read.bytes);
   } else if (read.state != FileRead::State::kMissing) {
     error = path_ + ": " + read.error;
     return false;
   }
-  const AnsweredRecords records = ReadAnsweredRecords(existing, format_);
+  AnsweredRecords records = ReadAnsweredRecords(existing, format_);
   // Only an unfinished last line may be cut: a file with whole lines that are not ours is
   // someone else's.
   // intact_bytes never exceeds the file's size, which fits in memory.
@@ -46,7 +46,7 @@ bool RecordsOut::Open(std::string& error) {
     error = path_ + ": " + error;
     return false;
   }
-  answered_ = records.answered;
+  answered_ = std::move(records.answered);
   if (format_ == RecordFormat::kCsv && !records.has_header) {
     // A BOM goes only at the very start of the file: Excel reads it to know the encoding.
     const std::string start = records.intact_bytes == 0 ? std::string(kUtf8Bom) + header : header;

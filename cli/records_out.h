@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "cli/input/answered_records.h"
 #include "cli/output_file.h"
@@ -16,7 +17,7 @@ class RecordsOut {
  public:
   // Standard output: a CSV header first (after a BOM when it is no terminal).
   RecordsOut(RecordFormat format, Terminal& terminal);
-  // `path`: its whole records are kept and the plates recorded as found are Answered(); a torn
+  // `path`: its whole records are kept and the plates recorded as found are TakeAnswered(); a torn
   // last line is cut; a new or empty file gets the BOM and header first. Call Open() next.
   RecordsOut(RecordFormat format, std::string path, Terminal& terminal);
 
@@ -24,8 +25,9 @@ class RecordsOut {
   // holds something that is not our records (then it is left as it is).
   [[nodiscard]] bool Open(std::string& error);
 
-  // GBK bytes of the whole plates an earlier run recorded as found.
-  [[nodiscard]] const std::unordered_set<std::string>& Answered() const { return answered_; }
+  // GBK bytes of the whole plates an earlier run recorded as found; handed over once, so that a
+  // long run does not keep them.
+  [[nodiscard]] std::unordered_set<std::string> TakeAnswered() { return std::move(answered_); }
 
   // One whole line, one write, with the kernel before it returns; false when it failed.
   bool Write(const Record& record);

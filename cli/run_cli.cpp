@@ -1,6 +1,9 @@
 #include "cli/run_cli.h"
 
 #include <ctime>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <variant>
 
 #include "cli/console.h"
@@ -85,24 +88,23 @@ int RunPlates(const Options& options, RunStop& stop) {
   return exit_code;
 }
 
-std::optional<std::string> ListBytes(const Options& options) {
-  if (options.batch == "-") {
-    auto bytes = ReadStandardInput();
-    if (!bytes) Say("standard input cannot be read\n");
-    return bytes;
-  }
-  FileRead read = ReadWholeFile(options.batch, kPlateListByteLimit);
-  if (read.state == FileRead::State::kRead) return std::move(read.bytes);
-  Say(options.batch + ": " +
+// The list, read whole (it is checked whole before anything is sent); its bytes are let go once
+// it is read, so a long run holds only the plates.
+std::optional<PlateList> ReadList(const Options& options) {
+  const bool standard_input = options.batch == "-";
+  FileRead read = standard_input ? ReadStandardInput(kPlateListByteLimit)
+                                 : ReadWholeFile(options.batch, kPlateListByteLimit);
+  if (read.state == FileRead::State::kRead) return ReadPlateList(read.bytes);
+  Say((standard_input ? std::string("standard input") : options.batch) + ": " +
       (read.state == FileRead::State::kMissing ? std::string("no such file") : read.error) + "\n");
   return std::nullopt;
 }
 
 // A list: every line checked before anything is sent, then each plate asked until settled.
 int RunBatch(const Options& options, RunStop& stop) {
-  const std::optional<std::string> bytes = ListBytes(options);
-  if (!bytes) return kExitBadInput;
-  const PlateList list = ReadPlateList(*bytes);
+  const std::optional<PlateList> read = ReadList(options);
+  if (!read) return kExitBadInput;
+  const PlateList& list = *read;
   const std::string name = options.batch == "-" ? "standard input" : options.batch;
   for (const ListProblem& problem : list.problems) {
     Say(ProblemLine(name + ":" + std::to_string(problem.line), problem));
@@ -123,8 +125,13 @@ int RunBatch(const Options& options, RunStop& stop) {
     return kExitBadInput;
   }
   std::vector<const ListedPlate*> to_ask;
-  for (const ListedPlate& plate : list.plates) {
-    if (!out.Answered().contains(std::string(FullPlate(plate).View()))) to_ask.push_back(&plate);
+  to_ask.reserve(list.plates.size());
+  {
+    // Needed only to choose what is left to ask.
+    const std::unordered_set<std::string> answered = out.TakeAnswered();
+    for (const ListedPlate& plate : list.plates) {
+      if (!answered.contains(std::string(FullPlate(plate).View()))) to_ask.push_back(&plate);
+    }
   }
   const auto answered_before = static_cast<std::int64_t>(list.plates.size() - to_ask.size());
 

@@ -23,6 +23,8 @@ Clock::time_point RunStop::Now() {
 
 bool RunStop::WaitUntil(Clock::time_point until) {
   std::unique_lock lock(mutex_);
+  // A moment already past (a pause of 0) is no reason to give up the processor.
+  if (stopped_ || Clock::now() >= until) return !stopped_;
   stopped_changed_.wait_until(lock, until, [&] { return stopped_; });
   return !stopped_;
 }
