@@ -219,6 +219,18 @@ TEST(CliList, BadLinesAreAllNamedAndNothingIsSent) {
             (std::vector<Row>{{U8(u8"京A12341"), "1", "found"}, {U8(u8"京A12342"), "2", "found"}}));
 }
 
+#ifndef _WIN32
+// A device has no size to check beforehand: the reading itself stops at the list's limit.
+TEST(CliList, AListThatNeverEndsIsRefusedAtItsLimit) {
+  LoopbackServer server(ByPlate);
+  Folder folder;
+  const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", "/dev/zero"});
+  EXPECT_EQ(ran.exit_code, 3);
+  EXPECT_NE(ran.err.find("/dev/zero: larger than"), std::string::npos) << ran.err;
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+#endif
+
 TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
   std::atomic<int> limited{0};
   LoopbackServer server([&](const std::string& plate) {
