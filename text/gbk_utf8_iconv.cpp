@@ -25,6 +25,18 @@ IconvHandle OpenConversion(const char* to, const char* from) {
   return IconvHandle(descriptor);
 }
 
+// Opening a conversion sets up the code page's tables, which costs more than converting a short
+// text: each thread opens each direction once and keeps it. Null without the CP936 module.
+iconv_t GbkToUtf8Conversion() {
+  thread_local const IconvHandle conversion = OpenConversion("UTF-8", "CP936");
+  return static_cast<iconv_t>(conversion.get());
+}
+
+iconv_t Utf8ToGbkConversion() {
+  thread_local const IconvHandle conversion = OpenConversion("CP936", "UTF-8");
+  return static_cast<iconv_t>(conversion.get());
+}
+
 // The bytes of the input sequence that cannot be converted, replaced by one "?" as a unit.
 using UnitLength = std::size_t (*)(std::string_view rest);
 
@@ -56,15 +68,20 @@ Skipped TagCharacters(std::string_view rest) {
 
 // Converts `input` through iconv, writing "?" for every unit it cannot convert. Without the
 // conversion (no CP936 module installed) ASCII passes and every other byte becomes "?".
-std::string Convert(std::string_view input, const char* to, const char* from,
-                    UnitLength unit_length, FindSkipped find_skipped) {
+std::string Convert(std::string_view input, iconv_t descriptor, UnitLength unit_length,
+                    FindSkipped find_skipped) {
+  // ASCII is the same bytes in both (a plate's letters and digits, a count).
+  if (std::all_of(input.begin(), input.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(input);
+  }
   std::string output = text_storage::ReserveBytes(input.size() * 3 + 16);
-  const IconvHandle conversion = OpenConversion(to, from);
-  if (!conversion) {
+  if (descriptor == nullptr) {
     for (const char c : input) output.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
     return output;
   }
-  auto* descriptor = static_cast<iconv_t>(conversion.get());
+  // A kept conversion starts from its initial state, whatever the last text left.
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
   char chunk[4096];
   std::string_view rest = input;
   Skipped skipped = find_skipped(rest);
@@ -100,13 +117,14 @@ std::string Convert(std::string_view input, const char* to, const char* from,
 }  // namespace
 
 std::string GbkToUtf8(const Text& gbk) {
-  return Convert(gbk.View(), "UTF-8", "CP936", gbk_units::GbkUnitLength, NothingSkipped);
+  return Convert(gbk.View(), GbkToUtf8Conversion(), gbk_units::GbkUnitLength, NothingSkipped);
 }
 
 Text Utf8ToGbk(std::string_view utf8) {
   // Text ends at a zero byte; so does the input.
   const std::string_view before_zero = utf8.substr(0, utf8.find('\0'));
-  return Text(Convert(before_zero, "CP936", "UTF-8", gbk_units::Utf8UnitLength, TagCharacters));
+  return Text(
+      Convert(before_zero, Utf8ToGbkConversion(), gbk_units::Utf8UnitLength, TagCharacters));
 }
 
 }  // namespace vq
