@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "query/query_exchange.h"
@@ -130,7 +131,7 @@ void HoldUntilClientLeaves(SocketId client, const std::atomic<bool>& stopping) {
 
 // Sends `piece` over and over until the client stops taking it or `total` bytes went out.
 void Stream(SocketId client, std::size_t total, const std::atomic<bool>& stopping) {
-  const std::string piece(64 * 1024, 'a');
+  const std::string piece(std::size_t{64} * 1024, 'a');
   for (std::size_t sent = 0; sent < total && !stopping; sent += piece.size()) {
     if (!test::SendAll(client,
                        std::string_view(piece).substr(0, std::min(piece.size(), total - sent)))) {
@@ -140,7 +141,7 @@ void Stream(SocketId client, std::size_t total, const std::atomic<bool>& stoppin
 }
 
 Script Answer(std::string bytes) {
-  return [bytes](SocketId client, const std::string&, const std::atomic<bool>&) {
+  return [bytes = std::move(bytes)](SocketId client, const std::string&, const std::atomic<bool>&) {
     Send(client, bytes);
     return true;
   };

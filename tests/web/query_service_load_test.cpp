@@ -2,11 +2,14 @@
 // program, on a free loopback port.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -82,20 +85,29 @@ std::vector<test::SocketId> IdleConnections(std::uint16_t port, int count) {
   return sockets;
 }
 
+// Still open, as the service left it: an idle connection the service has given up on reads as
+// ended. Linux only, as the service is.
+bool StillOpen(test::SocketId socket) {
+  char byte = 0;
+  const ssize_t got = recv(static_cast<int>(socket), &byte, sizeof byte, MSG_PEEK | MSG_DONTWAIT);
+  return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+// The query comes after the idle clients (the service takes connections in the order they came)
+// and is answered while every one of them is still open: it did not wait for them to time out.
 TEST_F(QueryServiceLoad, IdleConnectionsDoNotHoldAQueryBack) {
   ServiceProcess service(QUERY_SERVICE_PROGRAM, Arguments());
   ASSERT_NE(service.Port(), 0);
   for (const int idle_count : {16, 1000}) {
     std::vector<test::SocketId> idle = IdleConnections(service.Port(), idle_count);
     ASSERT_EQ(static_cast<int>(idle.size()), idle_count);
-    // Idle clients have been there a while when the query comes: the service has taken them in.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     const double start = NowMs();
     const QueryOutcome outcome = Query(service.Port());
     const double took_ms = NowMs() - start;
     EXPECT_EQ(outcome.kind, QueryOutcome::Kind::kFound);
     EXPECT_EQ(outcome.count, Text("3"));
-    EXPECT_LT(took_ms, 1000.0) << "behind " << idle_count << " idle connections";
+    const auto open = std::count_if(idle.begin(), idle.end(), StillOpen);
+    EXPECT_EQ(open, idle_count) << "the query was answered once idle connections had ended";
     std::printf("one query behind %d idle connections: %.1f ms\n", idle_count, took_ms);
     for (const test::SocketId socket : idle) test::CloseSocket(socket);
   }
