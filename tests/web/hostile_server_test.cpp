@@ -33,8 +33,9 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 // under the address sanitizer), then one copy into the Text, then the HTTP layer's own buffers.
 constexpr std::size_t kMemoryBound = 6 * kPageByteLimit;
 // Past the page bound the request is released with the rest of a long body unread; Wine's WinInet
-// reads (and drops) what the server still sends of the length it named before it lets go.
-constexpr double kSlowDrainMs = 30000;
+// reads (and drops) what the server still sends of the length it named before it lets go: about
+// 30 s on a quiet machine, so the bound is generous; what matters is that it ends.
+constexpr double kSlowDrainMs = 90000;
 
 // From <thread>: <chrono> itself does not build under the tests' GBK execution character set.
 double NowMs() {
