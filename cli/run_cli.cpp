@@ -36,8 +36,8 @@ void Say(Terminal& terminal, std::string_view text) {
 Answer AskOnce(const Options& options, const ListedPlate& plate, RunStop& stop) {
   ExchangeStop exchange_stop;
   stop.Attach(exchange_stop);
-  const Answer answer = AskService(options.endpoint, plate.province_index, plate.plate,
-                                   options.timeout_ms, exchange_stop);
+  Answer answer = AskService(options.endpoint, plate.province_index, plate.plate,
+                             options.timeout_ms, exchange_stop);
   stop.Detach(exchange_stop);
   return answer;
 }

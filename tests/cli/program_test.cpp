@@ -42,7 +42,7 @@ std::string Typed(std::u8string_view text) {
 #endif
 }
 // The helper reads a POSIX exit code as a signed byte (so that -1 reads as -1): 130 is -126.
-constexpr int kInterrupted = static_cast<signed char>(130);
+constexpr int kInterrupted = 130 - 256;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
 

@@ -77,8 +77,8 @@ TEST(LocalIsoTime, WritesTheOffsetWithItsSign) {
   moment.tm_hour = 22;
   moment.tm_min = 30;
   moment.tm_sec = 5;
-  EXPECT_EQ(IsoTime(moment, 8 * 3600), "2026-12-12T22:30:05+08:00");
-  EXPECT_EQ(IsoTime(moment, -(5 * 3600 + 30 * 60)), "2026-12-12T22:30:05-05:30");
+  EXPECT_EQ(IsoTime(moment, 8L * 3600), "2026-12-12T22:30:05+08:00");
+  EXPECT_EQ(IsoTime(moment, -(5L * 3600 + 30L * 60)), "2026-12-12T22:30:05-05:30");
   EXPECT_EQ(IsoTime(moment, 0), "2026-12-12T22:30:05+00:00");
   // The real clock's stamp has the same shape.
   EXPECT_EQ(LocalIsoTime(std::time(nullptr)).size(), 25u);

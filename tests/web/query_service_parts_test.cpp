@@ -51,7 +51,7 @@ TEST(FormFields, SplitsDecodesAndKeepsTheFirstOfAName) {
 class PlateBookFile : public testing::Test {
  protected:
   std::string Write(const std::string& content) {
-    const std::string path = (folder_ / "test.plates").string();
+    std::string path = (folder_ / "test.plates").string();
     vq::test::WriteWhole(path, content);
     return path;
   }
