@@ -72,17 +72,18 @@ Text TextLeft(const Text& t, std::int64_t n) {
 
 Text TextLeftWhole(const Text& t, std::int64_t n) {
   const std::string_view bytes = t.View();
-  const std::uint64_t limit = std::min(CountOrZero(n), LengthOf(bytes));
-  std::uint64_t kept = 0;
+  // Never more than the text's length, so it fits the text's own size type.
+  const auto limit = static_cast<std::size_t>(std::min(CountOrZero(n), LengthOf(bytes)));
+  std::size_t kept = 0;
   while (kept < limit) {
     // A top-bit byte at the very end has no second byte: it is a character by itself.
     const bool two_byte =
         BeginsTwoByteCharacter(static_cast<unsigned char>(bytes[kept])) && kept + 1 < bytes.size();
-    const std::uint64_t character = two_byte ? 2 : 1;
+    const std::size_t character = two_byte ? 2 : 1;
     if (kept + character > limit) break;
     kept += character;
   }
-  return Text(bytes.substr(0, static_cast<std::size_t>(kept)));
+  return Text(bytes.substr(0, kept));
 }
 
 Text TextRight(const Text& t, std::int64_t n) {
