@@ -3,9 +3,11 @@
 #include <shellapi.h>
 
 #include "cli/arguments.h"
-#include "cli/wide_text_win32.h"
+#include "list_engine/wide_text_win32.h"
 
 namespace vq::cli {
+
+using list::Utf8FromWide;
 
 std::vector<std::string> Utf8Arguments(int /*argc*/, char** /*argv*/) {
   int count = 0;

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "cli/files.h"
+#include "list_engine/files.h"
 
 namespace vq::cli {
+
+using list::FileRead;
 
 enum class Stream { kOutput, kError };
 

@@ -5,6 +5,8 @@
 #include "cli/console.h"
 
 namespace vq::cli {
+
+using list::ReadLimited;
 namespace {
 
 int Descriptor(Stream stream) {

@@ -1,9 +1,12 @@
 #include <windows.h>
 
 #include "cli/console.h"
-#include "cli/wide_text_win32.h"
+#include "list_engine/wide_text_win32.h"
 
 namespace vq::cli {
+
+using list::ReadLimited;
+using list::WideFromUtf8;
 namespace {
 
 HANDLE Handle(Stream stream) {

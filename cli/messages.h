@@ -3,9 +3,12 @@
 
 #include <string>
 
-#include "cli/input/plate_list.h"
+#include "list_engine/input/plate_list.h"
 
 namespace vq::cli {
+
+using list::ListedPlate;
+using list::ListProblem;
 
 // "why the line cannot be used".
 [[nodiscard]] std::string ProblemText(ListProblem::Kind kind);

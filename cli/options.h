@@ -6,11 +6,15 @@
 #include <variant>
 #include <vector>
 
-#include "cli/input/answered_records.h"
-#include "cli/pacing.h"
+#include "list_engine/input/answered_records.h"
+#include "list_engine/pacing.h"
 #include "text/text.h"
 
 namespace vq::cli {
+
+using list::Clock;
+using list::Pacing;
+using list::RecordFormat;
 
 struct Options {
   std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "text/gbk_utf8.h"
+
 namespace vq::cli {
 namespace {
 
@@ -24,6 +26,19 @@ std::size_t CharacterCount(const std::string& utf8) {
 constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
 
 }  // namespace
+
+void ProgressOfRun::Asking(const list::ListedPlate& plate) {
+  progress_.Asking(GbkToUtf8(FullPlate(plate)));
+}
+
+void ProgressOfRun::Waiting(const list::ListedPlate& /*plate*/, Clock::time_point until,
+                            bool rate_limit) {
+  progress_.Waiting(until, rate_limit);
+}
+
+void ProgressOfRun::Recorded(const list::ListedPlate& /*plate*/, const list::Settled& /*settled*/) {
+  progress_.Settled();
+}
 
 Progress::Progress(std::int64_t total, std::int64_t done_before, Clock::time_point start)
     : total_(total), done_(done_before), start_(start) {}

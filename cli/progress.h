@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "cli/console.h"
-#include "cli/pacing.h"
+#include "list_engine/list_run.h"
+#include "list_engine/pacing.h"
 
 namespace vq::cli {
+
+using list::Clock;
 
 // What the line shows, and the line itself. Any thread.
 class Progress {
@@ -35,6 +38,18 @@ class Progress {
   std::string plate_;
   std::optional<Clock::time_point> wait_until_;
   bool rate_limit_ = false;
+};
+
+// Feeds a Progress from a list run.
+class ProgressOfRun final : public list::RunObserver {
+ public:
+  explicit ProgressOfRun(Progress& progress) : progress_(progress) {}
+  void Asking(const list::ListedPlate& plate) override;
+  void Waiting(const list::ListedPlate& plate, Clock::time_point until, bool rate_limit) override;
+  void Recorded(const list::ListedPlate& plate, const list::Settled& settled) override;
+
+ private:
+  Progress& progress_;
 };
 
 // Everything a run writes to the terminal goes through here, so that the progress line is cleared

@@ -8,22 +8,38 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "cli/files.h"
-#include "cli/input/plate_list.h"
 #include "cli/interruption.h"
-#include "cli/list_run.h"
-#include "cli/local_time.h"
 #include "cli/messages.h"
 #include "cli/options.h"
-#include "cli/records_out.h"
-#include "cli/run_stop.h"
-#include "cli/service.h"
+#include "cli/progress.h"
+#include "list_engine/files.h"
+#include "list_engine/input/plate_list.h"
+#include "list_engine/list_run.h"
+#include "list_engine/local_time.h"
+#include "list_engine/records_out.h"
+#include "list_engine/run_stop.h"
+#include "list_engine/service.h"
 #include "query/provinces.h"
 #include "query/query_texts.h"
 #include "text/gbk_utf8.h"
 
 namespace vq::cli {
 namespace {
+
+using list::Answer;
+using list::AskService;
+using list::FileRead;
+using list::kPlateListByteLimit;
+using list::ListRunCounts;
+using list::LocalIsoTime;
+using list::PlateList;
+using list::ReadPlateArgument;
+using list::ReadPlateList;
+using list::ReadWholeFile;
+using list::RecordsOut;
+using list::RunList;
+using list::RunStop;
+using list::Settled;
 
 void Say(std::string_view text) {
   WriteText(Stream::kError, text);
@@ -118,8 +134,13 @@ int RunBatch(const Options& options, RunStop& stop) {
   }
 
   Terminal terminal(IsTerminal(Stream::kError));
-  RecordsOut out = options.out.empty() ? RecordsOut(options.format, terminal)
-                                       : RecordsOut(options.format, options.out, terminal);
+  RecordsOut out = options.out.empty() ? RecordsOut(
+                                             options.format,
+                                             [&terminal](std::string_view line) {
+                                               return terminal.Write(Stream::kOutput, line);
+                                             },
+                                             !IsTerminal(Stream::kOutput))
+                                       : RecordsOut(options.format, options.out);
   if (std::string error; !out.Open(error)) {
     Say(error + "\n");
     return kExitBadInput;
@@ -137,6 +158,7 @@ int RunBatch(const Options& options, RunStop& stop) {
 
   Progress progress(static_cast<std::int64_t>(list.plates.size()), answered_before, Clock::now());
   terminal.Show(progress);
+  ProgressOfRun progress_of_run(progress);
   const ListRunCounts counts = RunList(
       to_ask, [&](const ListedPlate& plate) { return AskOnce(options, plate, stop); },
       [&](const ListedPlate& plate, const Settled& settled) {
@@ -144,7 +166,7 @@ int RunBatch(const Options& options, RunStop& stop) {
         return out.Write({ProvinceAbbreviation(plate.province_index), plate.plate,
                           found ? settled.count : Text(), found, LocalIsoTime(std::time(nullptr))});
       },
-      stop, options.pacing, options.jobs, &progress);
+      stop, options.pacing, options.jobs, &progress_of_run);
 
   if (counts.write_failed) {
     Say(terminal, (options.out.empty() ? std::string("standard output") : options.out) +

@@ -13,13 +13,17 @@ else()
 endif()
 include(GoogleTest)
 
-# vq_test(name SOURCES... LIBS ...): one GoogleTest program, its cases registered with CTest.
+# vq_test(name [UTF8] SOURCES... LIBS ...): one GoogleTest program, its cases registered with
+# CTest. UTF8: its sources' literals stay UTF-8 (tests of what the list engine and the command
+# line write), else they are GBK like the core's.
 function(vq_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "UTF8" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   vq_warnings(${name})
-  vq_gbk_literals(${name})
+  if(NOT T_UTF8)
+    vq_gbk_literals(${name})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     # Under Wine each process start costs seconds: one test program is one CTest test there, its
     # cases run in that one process.

@@ -1,0 +1,42 @@
+// Reading a whole file named in UTF-8 (the list, an earlier output). Portable (std::filesystem
+// takes UTF-8 names on both platforms through char8_t).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vq::list {
+
+struct FileRead {
+  enum class State { kRead, kMissing, kFailed, kTooLarge };
+  State state = State::kFailed;
+  std::string bytes;
+  std::string error;  // with kFailed and kTooLarge, for messages
+};
+
+// Gathers the bytes of a stream up to a limit, so that a device that never ends (or a file that
+// grows while it is read) cannot take the memory.
+class ReadLimited {
+ public:
+  explicit ReadLimited(std::uint64_t limit) : limit_(limit) {}
+  // False, keeping nothing more, when the bytes would pass the limit.
+  [[nodiscard]] bool Add(std::string_view chunk);
+  [[nodiscard]] FileRead Done() { return {FileRead::State::kRead, std::move(bytes_), {}}; }
+  [[nodiscard]] FileRead TooLarge() const;
+  [[nodiscard]] static FileRead Failed(std::string error) {
+    return {FileRead::State::kFailed, {}, std::move(error)};
+  }
+  void Reserve(std::uint64_t size);
+
+ private:
+  std::uint64_t limit_;
+  std::string bytes_;
+};
+
+// Blocks; any thread. A file over `limit` bytes is not read (kTooLarge).
+[[nodiscard]] FileRead ReadWholeFile(const std::string& path_utf8,
+                                     std::uint64_t limit = UINT64_MAX);
+
+}  // namespace vq::list

@@ -1,0 +1,79 @@
+// Plates for the command line: one typed as an argument, or a whole list read from a file.
+//
+// Every function returns a new value, holds no state and may be called on any thread. None fails:
+// what cannot be used is reported as a problem naming its line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "text/text.h"
+
+namespace vq::list {
+
+// A list file larger than this is refused by the caller before it is read whole.
+inline constexpr std::uint64_t kPlateListByteLimit = 16u * 1024u * 1024u;
+// A line longer than this (in bytes, line end not counted) is a problem, not a plate: no plate
+// and no sensible CSV row of plates comes near it.
+inline constexpr std::size_t kPlateLineByteLimit = 1024;
+// A problem's line_utf8 holds at most this many bytes of the line, then "...".
+inline constexpr std::size_t kProblemLineByteLimit = 200;
+
+// One plate of a list or of the command line.
+struct ListedPlate {
+  std::int32_t province_index = -1;  // 0..30, row of the province table
+  Text plate;                        // GBK bytes after the province character, as sent
+  std::int64_t line = 0;             // 1-based line number in the list (0 for a command-line plate)
+  // Not 6 or 7 characters after the province, or holds I or O, or a character that is neither an
+  // ASCII letter or digit nor a Chinese character (the caller warns; such a plate is still asked).
+  bool unusual_shape = false;
+};
+
+// A line that cannot be used, named with its number before anything is sent.
+struct ListProblem {
+  enum class Kind {
+    kUnknownProvince,   // the first character is not one of the province table's
+    kNoPlate,           // nothing follows the province character
+    kNotGbk,            // a character that code page 936 cannot hold
+    kTooLong,           // longer than kPlateLineByteLimit
+    kBadQuotes,         // the first CSV field opens a quote it does not close, or has text after it
+    kControlCharacter,  // a control character (a zero byte, a tab, a lone CR) inside the plate
+    kUtf16,             // the whole list is UTF-16 ("Unicode" in Notepad); reported once, line 1
+  };
+  std::int64_t line = 0;
+  Kind kind = Kind::kUnknownProvince;
+  // The offending line as UTF-8 for messages: what is not UTF-8 becomes "?", and a line longer
+  // than kProblemLineByteLimit is cut there (at a character's start) and ends in "...".
+  std::string line_utf8;
+};
+
+struct PlateList {
+  std::vector<ListedPlate> plates;    // in list order, each distinct plate once
+  std::vector<ListProblem> problems;  // in line order
+  std::int64_t duplicates = 0;        // lines skipped as repeats of an earlier plate
+  // The CSV header line skipped (0: none): the first line that is neither blank nor a comment,
+  // when it holds a comma and its first field has no digit and starts with no province (such as
+  // "plate,owner" or "车牌号,车主").
+  std::int64_t header_line = 0;
+};
+
+// Bytes of a whole list: UTF-8 with or without BOM, or GBK, told apart by content; one plate per
+// line or the first column of a CSV (RFC 4180 quoting; a quoted field ends on its own line); blank
+// lines (a CSV row of empty fields too) and lines starting with '#' skipped; CR LF or LF. Spaces
+// and tabs around the line, the field and the part after the province are trimmed; lower-case
+// ASCII letters are upper-cased, as plates are written. Lines naming the same plate so are one
+// plate, asked once. Never fails: what it cannot use is a problem.
+[[nodiscard]] PlateList ReadPlateList(std::string_view bytes);
+
+// One plate typed on the command line, as UTF-8 (line 0): trimmed and upper-cased as a list's line,
+// but taken whole (no CSV field, no comment); the empty argument is kUnknownProvince.
+[[nodiscard]] std::variant<ListedPlate, ListProblem> ReadPlateArgument(std::string_view utf8);
+
+// The whole plate for messages and records: province character + plate, as GBK.
+[[nodiscard]] Text FullPlate(const ListedPlate& plate);
+
+}  // namespace vq::list

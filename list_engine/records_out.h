@@ -1,0 +1,47 @@
+// Where the records of a list run go, and what an earlier run with the same file already did.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "list_engine/input/answered_records.h"
+#include "list_engine/output_file.h"
+#include "list_engine/record.h"
+
+namespace vq::list {
+
+class RecordsOut {
+ public:
+  // Writes all of a line to a stream (standard output); false when it could not.
+  using StreamWrite = std::function<bool(std::string_view)>;
+
+  // A stream: a CSV header first, after a BOM when `with_bom` (a file or pipe, not a terminal).
+  RecordsOut(RecordFormat format, StreamWrite write, bool with_bom);
+  // `path`: its whole records are kept and the plates recorded as found are TakeAnswered(); a torn
+  // last line is cut; a new or empty file gets the BOM and header first. Call Open() next.
+  RecordsOut(RecordFormat format, std::string path);
+
+  // Prepares the output; false with `error` set when the file cannot be read, cut or written, or
+  // holds something that is not our records (then it is left as it is).
+  [[nodiscard]] bool Open(std::string& error);
+
+  // GBK bytes of the whole plates an earlier run recorded as found; handed over once, so that a
+  // long run does not keep them.
+  [[nodiscard]] std::unordered_set<std::string> TakeAnswered() { return std::move(answered_); }
+
+  // One whole line, one write, with the kernel before it returns; false when it failed.
+  bool Write(const Record& record);
+
+ private:
+  RecordFormat format_;
+  std::string path_;          // empty: standard output
+  StreamWrite stream_write_;  // with an empty path_
+  bool with_bom_ = false;
+  std::unique_ptr<OutputFile> file_;
+  std::unordered_set<std::string> answered_;
+};
+
+}  // namespace vq::list

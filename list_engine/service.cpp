@@ -1,0 +1,27 @@
+#include "list_engine/service.h"
+
+#include "query/query_exchange.h"
+#include "web/fetch_page.h"
+
+namespace vq::list {
+
+Answer AskService(const Text& endpoint, std::int32_t province_index, const Text& plate,
+                  std::int32_t timeout_ms, ExchangeStop& stop) {
+  Text method = "POST";
+  const Text body = BuildQueryBody(province_index, plate);
+  const Text page = FetchPage(endpoint, &method, nullptr, nullptr, &body, nullptr,
+                              FetchControls{timeout_ms, &stop});
+  if (stop.Stopped()) return {Answer::Kind::kStopped, {}};
+  const QueryOutcome outcome = ReadQueryPage(page);
+  switch (outcome.kind) {
+    case QueryOutcome::Kind::kFound:
+      return {Answer::Kind::kFound, outcome.count};
+    case QueryOutcome::Kind::kRateLimited:
+      return {Answer::Kind::kRateLimited, {}};
+    case QueryOutcome::Kind::kNoAnswer:
+      break;
+  }
+  return {Answer::Kind::kNoAnswer, {}};
+}
+
+}  // namespace vq::list
