@@ -47,8 +47,8 @@ std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(const std::strin
   if (const auto* problem = std::get_if<OutputOpenProblem>(&opened)) {
     const Kind kind = KindOf(problem->kind);
     return ResultsFileProblem{
-        kind, path_utf8, kind == Kind::kCannotOpen ? "cannot be opened: " + problem->reason
-                                                   : problem->reason};
+        kind, path_utf8,
+        kind == Kind::kCannotOpen ? "cannot be opened: " + problem->reason : problem->reason};
   }
   OpenedResults results{std::move(std::get<std::unique_ptr<OutputFile>>(opened)), {}};
   FileRead read = results.file->ReadBack(kResultsReadLimit);
@@ -56,8 +56,7 @@ std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(const std::strin
     case FileRead::State::kRead:
       break;
     case FileRead::State::kTooLarge:
-      return ResultsFileProblem{Kind::kTooLarge, path_utf8,
-                                read.error + "; choose another --out"};
+      return ResultsFileProblem{Kind::kTooLarge, path_utf8, read.error + "; choose another --out"};
     case FileRead::State::kMissing:
     case FileRead::State::kFailed:
       return ResultsFileProblem{Kind::kCannotRead, path_utf8, "cannot be read: " + read.error};

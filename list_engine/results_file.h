@@ -22,13 +22,13 @@ inline constexpr std::uint64_t kResultsReadLimit = std::uint64_t{256} << 20;
 
 struct ResultsFileProblem {
   enum class Kind {
-    kCannotOpen,    // the system's reason: missing folder, permission denied, is a directory...
-    kBusy,          // another run holds it
-    kUnsuitable,    // a block device or a socket
-    kCannotRead,    // opened, but reading it back failed
-    kTooLarge,      // over kResultsReadLimit
-    kOtherFormat,   // it holds records of the other format
-    kSameAsList,    // it is the list being read
+    kCannotOpen,   // the system's reason: missing folder, permission denied, is a directory...
+    kBusy,         // another run holds it
+    kUnsuitable,   // a block device or a socket
+    kCannotRead,   // opened, but reading it back failed
+    kTooLarge,     // over kResultsReadLimit
+    kOtherFormat,  // it holds records of the other format
+    kSameAsList,   // it is the list being read
   };
   Kind kind = Kind::kCannotOpen;
   std::string path;    // as the user gave it
