@@ -131,8 +131,7 @@ TEST(ResultsFile, AFileOverTheLimitIsNotRead) {
   const fs::path path = folder / "big.csv";
   WriteWhole(path, "");
   fs::resize_file(path, kResultsReadLimit + 1);  // sparse where the file system allows
-  const ResultsFileProblem problem =
-      ProblemOf(OpenResultsFile(Utf8Path(path), RecordFormat::kCsv));
+  const ResultsFileProblem problem = ProblemOf(OpenResultsFile(Utf8Path(path), RecordFormat::kCsv));
   EXPECT_EQ(problem.kind, Kind::kTooLarge);
   EXPECT_NE(problem.reason.find("larger than 268435456 bytes"), std::string::npos)
       << problem.reason;
