@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "list_engine/record.h"
+#include "list_engine/input/held_records.h"
 
 namespace vq::list {
 namespace {
@@ -66,17 +66,6 @@ std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(const std::strin
   }
   results.existing = std::move(read.bytes);
   return results;
-}
-
-HeldRecords SniffRecords(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-  const std::size_t start = bytes.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return HeldRecords::kNothing;
-  bytes.remove_prefix(start);
-  if (bytes.front() == '{') return HeldRecords::kJsonLines;
-  const std::string_view first_line = bytes.substr(0, bytes.find('\n'));
-  if (first_line.find(',') != std::string_view::npos) return HeldRecords::kCsv;
-  return HeldRecords::kUnknown;
 }
 
 std::optional<ResultsFileProblem> SameAsList(const std::string& results_utf8,

@@ -46,10 +46,6 @@ struct OpenedResults {
 [[nodiscard]] std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(
     const std::string& path_utf8, RecordFormat format);
 
-// What the start of a file holds: the format of its records, when it looks like either.
-enum class HeldRecords { kNothing, kCsv, kJsonLines, kUnknown };
-[[nodiscard]] HeldRecords SniffRecords(std::string_view bytes);
-
 // The list file itself given as the results file (by any path to it): the problem, else nothing.
 // Compares the files, not their names; a missing file is never the same.
 [[nodiscard]] std::optional<ResultsFileProblem> SameAsList(const std::string& results_utf8,

@@ -40,7 +40,7 @@ std::vector<std::string> ListRun(const Folder& folder, const LoopbackServer& ser
                                  const std::string& out, const std::string& format = "csv") {
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n"));
   return {"--service", Service(server), "--batch", "list.txt", "--out",
-          out,         "--format",      format,    "--pause", "0"};
+          out,         "--format",      format,    "--pause",  "0"};
 }
 
 TEST(CliResultsFile, FilesThatCannotTakeTheRecordsAreRefusedUntouched) {
@@ -85,8 +85,8 @@ TEST(CliResultsFile, ASecondRunOnTheSameFileIsTurnedAwayWhileTheFirstHoldsIt) {
   LoopbackServer server(ByPlate);  // holds the answer for an H plate until let go
   Folder folder;
   WriteWhole(folder / "held.txt", U8(u8"京H12341\n"));
-  ChildProcess first(CliStart(folder, {"--service", Service(server), "--batch", "held.txt",
-                                       "--out", "out.csv", "--pause", "0"}));
+  ChildProcess first(CliStart(folder, {"--service", Service(server), "--batch", "held.txt", "--out",
+                                       "out.csv", "--pause", "0"}));
   ASSERT_TRUE(server.WaitForRequests(1));
 
   Folder second_folder;  // its own streams; the same results file
@@ -156,8 +156,7 @@ TEST(CliResultsFile, APipeIsWrittenToOnlyWhenSomethingReadsIt) {
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
   const Ran alone = RunCli(folder, ListRun(folder, server, "pipe"));
   EXPECT_EQ(alone.exit_code, 3);
-  EXPECT_NE(alone.err.find("pipe: cannot be opened: a pipe that nothing reads"),
-            std::string::npos)
+  EXPECT_NE(alone.err.find("pipe: cannot be opened: a pipe that nothing reads"), std::string::npos)
       << alone.err;
   EXPECT_EQ(server.RequestCount(), 0u);
 

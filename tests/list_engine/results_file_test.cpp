@@ -2,6 +2,7 @@
 // limit, refused with the system's reason. Real files in a temporary folder; the full device where
 // the system has one.
 #include "list_engine/results_file.h"
+#include "list_engine/input/held_records.h"
 
 #include <filesystem>
 #include <string>
