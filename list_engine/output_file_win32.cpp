@@ -72,16 +72,22 @@ FileRead OutputFile::ReadBack(std::uint64_t limit) {
     return ReadLimited::Failed(Reason(GetLastError()));
   }
   if (static_cast<std::uint64_t>(size.QuadPart) > limit) return reading.TooLarge();
-  reading.Reserve(static_cast<std::uint64_t>(size.QuadPart));
+  // No other writer can open it while it is held, so its size is all there is: reading stops
+  // there even for something that calls itself a disk file and never ends.
+  auto left = static_cast<std::uint64_t>(size.QuadPart);
+  reading.Reserve(left);
   char chunk[65536];
-  while (true) {
+  while (left > 0) {
     DWORD got = 0;
-    if (!ReadFile(Handle(handle_), chunk, sizeof chunk, &got, nullptr)) {
+    const auto want = static_cast<DWORD>(left < sizeof chunk ? left : sizeof chunk);
+    if (!ReadFile(Handle(handle_), chunk, want, &got, nullptr)) {
       return ReadLimited::Failed(Reason(GetLastError()));
     }
-    if (got == 0) return reading.Done();
+    if (got == 0) break;
     if (!reading.Add({chunk, got})) return reading.TooLarge();
+    left -= got;
   }
+  return reading.Done();
 }
 
 FileStatus OutputFile::CutTo(std::uint64_t keep) {

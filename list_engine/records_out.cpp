@@ -25,7 +25,8 @@ bool RecordsOut::Open(std::string& error) {
     error = problem->Line();
     return false;
   }
-  file_ = std::move(std::get<OpenedResults>(opened).file);
+  // Kept only once it is ready: a file refused here is let go at once.
+  std::unique_ptr<OutputFile> file = std::move(std::get<OpenedResults>(opened).file);
   const std::string existing = std::move(std::get<OpenedResults>(opened).existing);
   AnsweredRecords records = ReadAnsweredRecords(existing, format_);
   // Only an unfinished last line may be cut: a file with whole lines that are not ours is
@@ -34,11 +35,10 @@ bool RecordsOut::Open(std::string& error) {
   const std::string_view cut =
       std::string_view(existing).substr(static_cast<std::size_t>(records.intact_bytes));
   if (cut.find('\n') != std::string_view::npos) {
-    file_.reset();
     error = path_ + ": holds lines that are not records of this format; choose another --out";
     return false;
   }
-  if (const FileStatus cutting = file_->CutTo(records.intact_bytes); !cutting.Ok()) {
+  if (const FileStatus cutting = file->CutTo(records.intact_bytes); !cutting.Ok()) {
     error = path_ + ": its torn last line cannot be cut: " + cutting.reason;
     return false;
   }
@@ -46,11 +46,12 @@ bool RecordsOut::Open(std::string& error) {
   if (format_ == RecordFormat::kCsv && !records.has_header) {
     // A BOM goes only at the very start of the file: Excel reads it to know the encoding.
     const std::string start = records.intact_bytes == 0 ? std::string(kUtf8Bom) + header : header;
-    if (const FileStatus written = file_->Append(start); !written.Ok()) {
+    if (const FileStatus written = file->Append(start); !written.Ok()) {
       error = path_ + ": cannot be written: " + written.reason;
       return false;
     }
   }
+  file_ = std::move(file);
   return true;
 }
 
