@@ -134,17 +134,20 @@ TEST(CliResultsFile, AFullDeviceEndsTheRunWithTheSystemsReason) {
 }
 
 #ifndef _WIN32
-TEST(CliResultsFile, AFileItMayNotOpenSaysPermissionDenied) {
+TEST(CliResultsFile, FilesItMayNotOpenSayPermissionDenied) {
   LoopbackServer server(ByPlate);
-  Folder folder;
-  WriteWhole(folder / "out.csv", "");
-  ASSERT_EQ(chmod((folder / "out.csv").c_str(), 0), 0);
-  ChildStart start = CliStart(folder, ListRun(folder, server, "out.csv"));
-  start.unprivileged = true;  // as root, permissions would not hold
-  const Ran ran = RunStarted(folder, start);
-  EXPECT_EQ(ran.exit_code, 3);
-  EXPECT_NE(ran.err.find("out.csv: cannot be opened: Permission denied"), std::string::npos)
-      << ran.err;
+  for (const std::string locked : {"list.txt", "out.csv"}) {
+    SCOPED_TRACE(locked);
+    Folder folder;
+    ChildStart start = CliStart(folder, ListRun(folder, server, "out.csv"));
+    WriteWhole(folder / "out.csv", "");
+    ASSERT_EQ(chmod((folder / locked).c_str(), 0), 0);
+    start.unprivileged = true;  // as root, permissions would not hold
+    const Ran ran = RunStarted(folder, start);
+    EXPECT_EQ(ran.exit_code, 3);
+    EXPECT_NE(ran.err.find(locked + ": cannot be opened: Permission denied"), std::string::npos)
+        << ran.err;
+  }
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
