@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <string_view>
+#include <system_error>
+
 #include "list_engine/output_file.h"
 #include "list_engine/wide_text_win32.h"
 
@@ -18,8 +21,9 @@ std::string Reason(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring words(text == nullptr ? L"" : std::wstring_view(text, length));
   LocalFree(text);
-  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' ||
-                            words.back() == L' ' || words.back() == L'.')) {
+  // Without the line end and the full stop (or the ideographic one of a Chinese system).
+  while (!words.empty() &&
+         std::wstring_view(L"\r\n .\u3002").find(words.back()) != std::wstring_view::npos) {
     words.pop_back();
   }
   if (words.empty()) return "Windows error " + std::to_string(error);
@@ -38,7 +42,8 @@ std::variant<std::unique_ptr<OutputFile>, OutputOpenProblem> OutputFile::Open(
   // Opening a folder as a file fails with "access denied", which would mislead.
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return OutputOpenProblem{OutputOpenProblem::Kind::kCannotOpen, "is a folder"};
+    return OutputOpenProblem{OutputOpenProblem::Kind::kCannotOpen,
+                             std::make_error_code(std::errc::is_a_directory).message()};
   }
   // Others may read the records as they come, but no second writer may open it.
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
