@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "cli/console.h"
 
@@ -35,7 +36,7 @@ FileRead ReadStandardInput(std::uint64_t limit) {
   while (true) {
     const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return reading.Failed("cannot be read");
+    if (got < 0) return ReadLimited::Failed(std::string("cannot be read: ") + std::strerror(errno));
     if (got == 0) return reading.Done();
     if (!reading.Add({chunk, static_cast<std::size_t>(got)})) return reading.TooLarge();
   }

@@ -17,6 +17,7 @@
 #include "list_engine/list_run.h"
 #include "list_engine/local_time.h"
 #include "list_engine/records_out.h"
+#include "list_engine/results_file.h"
 #include "list_engine/run_stop.h"
 #include "list_engine/service.h"
 #include "query/provinces.h"
@@ -118,6 +119,12 @@ std::optional<PlateList> ReadList(const Options& options) {
 
 // A list: every line checked before anything is sent, then each plate asked until settled.
 int RunBatch(const Options& options, RunStop& stop) {
+  if (!options.out.empty() && options.batch != "-") {
+    if (const auto same = list::SameAsList(options.out, options.batch)) {
+      Say(same->Line() + "\n");
+      return kExitBadInput;
+    }
+  }
   const std::optional<PlateList> read = ReadList(options);
   if (!read) return kExitBadInput;
   const PlateList& list = *read;
@@ -169,8 +176,10 @@ int RunBatch(const Options& options, RunStop& stop) {
       stop, options.pacing, options.jobs, &progress_of_run);
 
   if (counts.write_failed) {
+    const std::string& reason = out.WriteError();
     Say(terminal, (options.out.empty() ? std::string("standard output") : options.out) +
-                      ": a record could not be written; stopped\n");
+                      ": a record could not be written" + (reason.empty() ? "" : ": " + reason) +
+                      "; stopped\n");
     return kExitBadInput;
   }
   if (counts.interrupted) {

@@ -1,5 +1,6 @@
 #include "list_engine/files.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,28 +8,45 @@
 
 namespace vq::list {
 
+namespace {
+
+// The C library's words for `error_number`, or `fallback` when it left none.
+std::string SystemWords(int error_number, const char* fallback) {
+  if (error_number == 0) return fallback;
+  return std::generic_category().message(error_number);
+}
+
+}  // namespace
+
 FileRead ReadWholeFile(const std::string& path_utf8, std::uint64_t limit) {
   const std::filesystem::path path(std::u8string(path_utf8.begin(), path_utf8.end()));
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found)
     return {FileRead::State::kMissing, {}, {}};
-  if (error) return {FileRead::State::kFailed, {}, error.message()};
-  if (std::filesystem::is_directory(status)) return {FileRead::State::kFailed, {}, "a folder"};
+  if (error) return ReadLimited::Failed("cannot be opened: " + error.message());
+  if (std::filesystem::is_directory(status)) {
+    return ReadLimited::Failed("cannot be opened: " +
+                               std::make_error_code(std::errc::is_a_directory).message());
+  }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > limit) {
     return {FileRead::State::kTooLarge, {}, "larger than " + std::to_string(limit) + " bytes"};
   }
+  errno = 0;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return {FileRead::State::kFailed, {}, "cannot be opened"};
+  // The stream keeps no reason; the C library's open under it leaves one in errno.
+  if (!file) return ReadLimited::Failed("cannot be opened: " + SystemWords(errno, "unknown error"));
   // The size is a hint: a device or a pipe has none, a file may grow while it is read.
   ReadLimited reading(limit);
   if (!error) reading.Reserve(size);
   char chunk[65536];
+  errno = 0;
   while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
     if (!reading.Add({chunk, static_cast<std::size_t>(file.gcount())})) return reading.TooLarge();
   }
-  if (file.bad()) return ReadLimited::Failed("cannot be read");
+  if (file.bad())
+    return ReadLimited::Failed("cannot be read: " + SystemWords(errno, "input error"));
   return reading.Done();
 }
 

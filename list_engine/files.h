@@ -1,5 +1,5 @@
-// Reading a whole file named in UTF-8 (the list, an earlier output). Portable (std::filesystem
-// takes UTF-8 names on both platforms through char8_t).
+// Reading a whole file named in UTF-8 (the list), and gathering bytes within a limit. Portable
+// (std::filesystem takes UTF-8 names on both platforms through char8_t).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ struct FileRead {
   enum class State { kRead, kMissing, kFailed, kTooLarge };
   State state = State::kFailed;
   std::string bytes;
-  std::string error;  // with kFailed and kTooLarge, for messages
+  std::string error;  // kFailed: "cannot be opened: " or "cannot be read: " and the system's reason
 };
 
 // Gathers the bytes of a stream up to a limit, so that a device that never ends (or a file that

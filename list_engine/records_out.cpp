@@ -1,12 +1,8 @@
 #include "list_engine/records_out.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <system_error>
+#include <variant>
 
-#include "list_engine/files.h"
+#include "list_engine/results_file.h"
 
 namespace vq::list {
 
@@ -24,13 +20,14 @@ bool RecordsOut::Open(std::string& error) {
     if (!stream_write_(start)) error = "standard output cannot be written";
     return error.empty();
   }
-  std::string existing;
-  if (FileRead read = ReadWholeFile(path_); read.state == FileRead::State::kRead) {
-    existing = std::move(read.bytes);
-  } else if (read.state != FileRead::State::kMissing) {
-    error = path_ + ": " + read.error;
+  auto opened = OpenResultsFile(path_, format_);
+  if (const auto* problem = std::get_if<ResultsFileProblem>(&opened)) {
+    error = problem->Line();
     return false;
   }
+  // Kept only once it is ready: a file refused here is let go at once.
+  std::unique_ptr<OutputFile> file = std::move(std::get<OpenedResults>(opened).file);
+  const std::string existing = std::move(std::get<OpenedResults>(opened).existing);
   AnsweredRecords records = ReadAnsweredRecords(existing, format_);
   // Only an unfinished last line may be cut: a file with whole lines that are not ours is
   // someone else's.
@@ -41,27 +38,29 @@ bool RecordsOut::Open(std::string& error) {
     error = path_ + ": holds lines that are not records of this format; choose another --out";
     return false;
   }
-  file_ = OutputFile::Open(path_, records.intact_bytes, error);
-  if (!file_) {
-    error = path_ + ": " + error;
+  if (const FileStatus cutting = file->CutTo(records.intact_bytes); !cutting.Ok()) {
+    error = path_ + ": its torn last line cannot be cut: " + cutting.reason;
     return false;
   }
   answered_ = std::move(records.answered);
   if (format_ == RecordFormat::kCsv && !records.has_header) {
     // A BOM goes only at the very start of the file: Excel reads it to know the encoding.
     const std::string start = records.intact_bytes == 0 ? std::string(kUtf8Bom) + header : header;
-    if (!file_->Append(start)) {
-      error = path_ + ": cannot be written";
+    if (const FileStatus written = file->Append(start); !written.Ok()) {
+      error = path_ + ": cannot be written: " + written.reason;
       return false;
     }
   }
+  file_ = std::move(file);
   return true;
 }
 
 bool RecordsOut::Write(const Record& record) {
   const std::string line = RecordLine(record, format_);
-  if (file_) return file_->Append(line);
-  return stream_write_(line);
+  if (!file_) return stream_write_(line);
+  FileStatus written = file_->Append(line);
+  write_error_ = std::move(written.reason);
+  return write_error_.empty();
 }
 
 }  // namespace vq::list

@@ -34,6 +34,8 @@ class RecordsOut {
 
   // One whole line, one write, with the kernel before it returns; false when it failed.
   bool Write(const Record& record);
+  // Why the last Write() to the file failed, in the system's words; empty for a stream.
+  [[nodiscard]] const std::string& WriteError() const { return write_error_; }
 
  private:
   RecordFormat format_;
@@ -42,6 +44,7 @@ class RecordsOut {
   bool with_bom_ = false;
   std::unique_ptr<OutputFile> file_;
   std::unordered_set<std::string> answered_;
+  std::string write_error_;
 };
 
 }  // namespace vq::list

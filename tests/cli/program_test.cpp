@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/abrupt_end.h"
+#include "tests/cli/cli_child.h"
 #include "tests/support/answer_pages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/form_fields.h"
@@ -23,13 +24,6 @@ namespace vq::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kRunLimitMs = 60000;
-
-// A UTF-8 literal as a string of its bytes.
-std::string U8(std::u8string_view text) {
-  return std::string(Utf8(text));
-}
 
 // A command-line argument as the child receives it through the narrow CreateProcessA: in the
 // ANSI code page on Windows (936 under scripts/wine-run), from which the program reads it back as
@@ -45,40 +39,6 @@ std::string Typed(std::u8string_view text) {
 constexpr int kInterrupted = 130 - 256;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
-
-// What a run left: its exit code and (POSIX) what it wrote to each stream.
-struct Ran {
-  std::optional<int> exit_code;
-  std::string out;
-  std::string err;
-};
-
-ChildStart CliStart(const Folder& folder, std::vector<std::string> arguments) {
-  ChildStart start;
-  // Beside the test's build folder; found from the test program's own place, so the path is
-  // one Windows understands under Wine too.
-  start.program = BuildPath(VQ_CLI_PROGRAM).lexically_normal().make_preferred().string();
-  start.arguments = std::move(arguments);
-  start.directory = folder.Path().string();
-  start.output_file = (folder / "stdout").string();
-  start.error_file = (folder / "stderr").string();
-  return start;
-}
-
-Ran RunCli(const Folder& folder, std::vector<std::string> arguments) {
-  ChildProcess child(CliStart(folder, std::move(arguments)));
-  Ran ran;
-  ran.exit_code = child.WaitForExit(kRunLimitMs);
-#ifndef _WIN32
-  ran.out = ReadWhole(folder / "stdout");
-  ran.err = ReadWhole(folder / "stderr");
-#endif
-  return ran;
-}
-
-std::string Service(const LoopbackServer& server) {
-  return "127.0.0.1:" + std::to_string(server.Port());
-}
 
 // The GBK plate fields the server saw, in order.
 std::vector<std::string> AskedPlates(const LoopbackServer& server) {
