@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "list_engine/files.h"
+#include "list_engine/five_column_upgrade.h"
 
 namespace vq::list {
 
@@ -32,21 +33,24 @@ bool RecordsOut::Open(std::string& error) {
     return false;
   }
   AnsweredRecords records = ReadAnsweredRecords(existing, format_);
-  // Only an unfinished last line may be cut: a file with whole lines that are not ours is
-  // someone else's.
-  // intact_bytes never exceeds the file's size, which fits in memory.
-  const std::string_view cut =
-      std::string_view(existing).substr(static_cast<std::size_t>(records.intact_bytes));
-  if (cut.find('\n') != std::string_view::npos) {
-    error = path_ + ": holds lines that are not records of this format; choose another --out";
+  // A file with a line that is not ours is someone else's: it is left as it is.
+  if (records.problem_line != 0) {
+    error = path_ + ":" + std::to_string(records.problem_line) + ": " + records.problem +
+            "; the file is left as it is (choose another --out, or mend that line)";
     return false;
+  }
+  if (records.five_columns) {
+    if (!UpgradeFiveColumnCsv(path_, existing, error)) {
+      error = path_ + ": " + error;
+      return false;
+    }
+    records = ReadAnsweredRecords(existing, format_);
   }
   file_ = OutputFile::Open(path_, records.intact_bytes, error);
   if (!file_) {
     error = path_ + ": " + error;
     return false;
   }
-  answered_ = std::move(records.answered);
   if (format_ == RecordFormat::kCsv && !records.has_header) {
     // A BOM goes only at the very start of the file: Excel reads it to know the encoding.
     const std::string start = records.intact_bytes == 0 ? std::string(kUtf8Bom) + header : header;
@@ -55,6 +59,7 @@ bool RecordsOut::Open(std::string& error) {
       return false;
     }
   }
+  records_ = std::move(records);
   return true;
 }
 
