@@ -17,17 +17,16 @@ std::string RoundSummaryText(const list::RoundSummary& summary, const std::strin
                              bool colour) {
   constexpr const char* kRed = "31";
   constexpr const char* kGreen = "32";
-  std::string text = "round of " + round + ": " +
-                     Painted(Number(summary.more) + " more violations", kRed,
-                             colour && summary.more > 0) +
-                     " than at the previous check, " +
-                     Painted(Number(summary.fewer) + " fewer", kGreen, colour && summary.fewer > 0) +
-                     ", " + Number(summary.same) + " the same, " + Number(summary.first) +
-                     " first checks, " + Number(summary.failed) + " failed\n";
+  std::string text =
+      "round of " + round + ": " +
+      Painted(Number(summary.more) + " more violations", kRed, colour && summary.more > 0) +
+      " than at the previous check, " +
+      Painted(Number(summary.fewer) + " fewer", kGreen, colour && summary.fewer > 0) + ", " +
+      Number(summary.same) + " the same, " + Number(summary.first) + " first checks, " +
+      Number(summary.failed) + " failed\n";
   for (const list::PlateRise& rise : summary.risen) {
-    text += "  " + Painted(rise.plate, kRed, colour) + ": " + Number(rise.previous.count) +
-            " on " + rise.previous.at + ", now " + Number(rise.now.count) + " on " + rise.now.at +
-            "\n";
+    text += "  " + Painted(rise.plate, kRed, colour) + ": " + Number(rise.previous.count) + " on " +
+            rise.previous.at + ", now " + Number(rise.now.count) + " on " + rise.now.at + "\n";
   }
   return text;
 }

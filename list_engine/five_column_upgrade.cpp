@@ -21,8 +21,7 @@ std::string Upgraded(std::string_view bytes) {
     bytes.remove_prefix(kUtf8Bom.size());
   }
   bool header = true;
-  for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
-       end = bytes.find('\n')) {
+  for (std::size_t end = bytes.find('\n'); end != std::string_view::npos; end = bytes.find('\n')) {
     std::string_view line = bytes.substr(0, end);
     bytes.remove_prefix(end + 1);
     const bool cr = line.ends_with('\r');
@@ -65,8 +64,8 @@ bool UpgradeFiveColumnCsv(const std::string& path_utf8, std::string& bytes, std:
   if (failed) {
     std::error_code ignored;
     fs::remove(beside, ignored);
-    error = "a file of an earlier version, whose header cannot be rewritten (" + failed.message() +
-            ")";
+    error =
+        "a file of an earlier version, whose header cannot be rewritten (" + failed.message() + ")";
     return false;
   }
   bytes = upgraded;

@@ -18,7 +18,7 @@ struct PlateRise {
 };
 
 struct RoundSummary {
-  std::int64_t more = 0;   // more violations than at the previous check
+  std::int64_t more = 0;  // more violations than at the previous check
   std::int64_t fewer = 0;
   std::int64_t same = 0;
   std::int64_t first = 0;  // found, with no earlier found check

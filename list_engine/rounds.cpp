@@ -12,9 +12,8 @@ int Digits(std::string_view text, std::size_t at, std::size_t digits) {
   int value = 0;
   const char* begin = text.data() + at;
   const auto [end, error] = std::from_chars(begin, begin + digits, value);
-  return error == std::errc() && end == begin + digits && begin[0] != '-' && begin[0] != '+'
-             ? value
-             : -1;
+  return error == std::errc() && end == begin + digits && begin[0] != '-' && begin[0] != '+' ? value
+                                                                                             : -1;
 }
 
 // Days from 1970-01-01 to the civil date (Howard Hinnant's days_from_civil).
@@ -69,7 +68,8 @@ std::optional<std::int64_t> SecondsOfIsoTime(std::string_view iso) {
       offset_hours > 23 || offset_minutes < 0 || offset_minutes > 59) {
     return std::nullopt;
   }
-  const std::int64_t offset = (offset_hours * 3600 + offset_minutes * 60) * (iso[19] == '-' ? -1 : 1);
+  const std::int64_t offset =
+      (offset_hours * 3600 + offset_minutes * 60) * (iso[19] == '-' ? -1 : 1);
   return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
              kSecondsPerDay +
          hour * 3600 + minute * 60 + second - offset;

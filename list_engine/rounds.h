@@ -36,7 +36,7 @@ struct RoundRule {
 
 // The round a run writes, and what it knows of each plate from earlier records.
 struct RoundPlan {
-  std::string round;      // its start, as records carry it
+  std::string round;       // its start, as records carry it
   bool continued = false;  // the file's latest round goes on
   // By GBK bytes of FullPlate: this_round, the plate's found check in this round (it is done);
   // before, its latest found check of an earlier round (what a new check compares with).
