@@ -160,8 +160,7 @@ int RunBatch(const Options& options, RunStop& stop) {
     return kExitBadInput;
   }
   const std::time_t started = std::time(nullptr);
-  const list::RoundPlan plan =
-      list::PlanRound(out.TakeRecords(), options.round_rule, started, LocalIsoTime(started));
+  const list::RoundPlan plan = list::PlanRound(out.TakeRecords(), options.round_rule, started);
   std::vector<const ListedPlate*> to_ask;
   to_ask.reserve(list.plates.size());
   list::RoundSummary summary;

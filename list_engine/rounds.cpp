@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "list_engine/local_time.h"
+
 namespace vq::list {
 namespace {
 
@@ -80,8 +82,7 @@ const PlateChecks* RoundPlan::Find(const std::string& plate_key) const {
   return it == plates.end() ? nullptr : &it->second;
 }
 
-RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now,
-                    const std::string& now_iso) {
+RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now) {
   bool go_on = !records.latest_round.empty();
   if (go_on && rule.kind == RoundRule::Kind::kNew) go_on = false;
   if (go_on && rule.kind == RoundRule::Kind::kRecheckAfter) {
@@ -91,7 +92,8 @@ RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t 
   }
   RoundPlan plan;
   plan.continued = go_on;
-  plan.round = go_on ? records.latest_round : now_iso;
+  plan.round = go_on ? records.latest_round : LocalIsoTime(now);
+  if (!go_on && plan.round == records.latest_round) plan.round = LocalIsoTime(now + 1);
   plan.plates = std::move(records.plates);
   if (!go_on) {
     // The latest round is over: its checks are now the ones to compare with.

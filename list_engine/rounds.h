@@ -45,9 +45,9 @@ struct RoundPlan {
   [[nodiscard]] const PlateChecks* Find(const std::string& plate_key) const;
 };
 
-// The plan for a run that starts at `now` (`now_iso`, its local time) over the `records` of its
-// file (empty ones for standard output).
-[[nodiscard]] RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now,
-                                  const std::string& now_iso);
+// The plan for a run that starts at `now` over the `records` of its file (empty ones for standard
+// output). A new round is named by the local time of `now`, or of the second after it when the
+// latest round began in that same second: a round's name tells it apart.
+[[nodiscard]] RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now);
 
 }  // namespace vq::list

@@ -20,8 +20,8 @@ TEST(ReadRecheckAfter, TakesDaysHoursAndMinutesOnly) {
   EXPECT_EQ(ReadRecheckAfter("12h"), std::chrono::seconds(12h));
   EXPECT_EQ(ReadRecheckAfter("90m"), std::chrono::seconds(90min));
   EXPECT_EQ(ReadRecheckAfter("0d"), std::chrono::seconds(0));
-  for (const char* bad : {"", "d", "30", "30s", "30 d", "-1d", "+1d", "1.5d", "3w", "1234567d",
-                          "30D", "d30"}) {
+  for (const char* bad :
+       {"", "d", "30", "30s", "30 d", "-1d", "+1d", "1.5d", "3w", "1234567d", "30D", "d30"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ReadRecheckAfter(bad).has_value());
   }
@@ -32,9 +32,9 @@ TEST(SecondsOfIsoTime, ReadsTheRecordsTimesWithTheirOffsets) {
   EXPECT_EQ(SecondsOfIsoTime("1970-01-01T08:00:00+08:00"), 0);
   EXPECT_EQ(SecondsOfIsoTime("1969-12-31T18:30:00-05:30"), 0);
   EXPECT_EQ(SecondsOfIsoTime("2026-12-12T22:30:05+00:00"), 1797114605);
-  for (const char* bad : {"", "t", "2026-12-12 22:30:05+08:00", "2026-13-12T22:30:05+08:00",
-                          "2026-12-12T22:30:05Z", "2026-12-12T22:30:05+08:00x",
-                          "2026-12-1xT22:30:05+08:00"}) {
+  for (const char* bad :
+       {"", "t", "2026-12-12 22:30:05+08:00", "2026-13-12T22:30:05+08:00", "2026-12-12T22:30:05Z",
+        "2026-12-12T22:30:05+08:00x", "2026-12-1xT22:30:05+08:00"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(SecondsOfIsoTime(bad).has_value());
   }
@@ -64,16 +64,20 @@ TEST(PlanRound, GoesOnWithTheLatestRoundOrBeginsANewOne) {
   const Case cases[] = {
       {"continue", {}, began_at + 90 * 86400, true},
       {"new", {RoundRule::Kind::kNew, {}}, began_at + 60, false},
-      {"recheck after 30 days, 29 days on", {RoundRule::Kind::kRecheckAfter, 720h},
-       began_at + 29 * 86400, true},
-      {"recheck after 30 days, 31 days on", {RoundRule::Kind::kRecheckAfter, 720h},
-       began_at + 31 * 86400, false},
+      {"recheck after 30 days, 29 days on",
+       {RoundRule::Kind::kRecheckAfter, 720h},
+       began_at + 29 * 86400,
+       true},
+      {"recheck after 30 days, 31 days on",
+       {RoundRule::Kind::kRecheckAfter, 720h},
+       began_at + 31 * 86400,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RoundPlan plan = PlanRound(TwoRounds(began), c.rule, c.now, "NOW");
+    const RoundPlan plan = PlanRound(TwoRounds(began), c.rule, c.now);
     EXPECT_EQ(plan.continued, c.continued);
-    EXPECT_EQ(plan.round, c.continued ? began : "NOW");
+    EXPECT_EQ(plan.round, c.continued ? began : LocalIsoTime(c.now));
     const PlateChecks* done = plan.Find("done");
     ASSERT_NE(done, nullptr);
     // Going on, the plate found in this round is done and compares with the round before; in a
@@ -84,11 +88,15 @@ TEST(PlanRound, GoesOnWithTheLatestRoundOrBeginsANewOne) {
     EXPECT_EQ(plan.Find("nowhere"), nullptr);
   }
   // A round whose start cannot be read is long past; a file without records begins one.
-  EXPECT_FALSE(PlanRound(TwoRounds("t"), {RoundRule::Kind::kRecheckAfter, 720h}, 0, "NOW")
-                   .continued);
-  const RoundPlan first = PlanRound({}, {}, 0, "NOW");
+  EXPECT_FALSE(
+      PlanRound(TwoRounds("t"), {RoundRule::Kind::kRecheckAfter, 720h}, began_at).continued);
+  const RoundPlan first = PlanRound({}, {}, began_at);
   EXPECT_FALSE(first.continued);
-  EXPECT_EQ(first.round, "NOW");
+  EXPECT_EQ(first.round, LocalIsoTime(began_at));
+  // A new round in the same second as the latest is named by the next second.
+  const RoundPlan again =
+      PlanRound(TwoRounds(LocalIsoTime(began_at)), {RoundRule::Kind::kNew, {}}, began_at);
+  EXPECT_EQ(again.round, LocalIsoTime(began_at + 1));
 }
 
 TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {
@@ -113,9 +121,16 @@ TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {
 TEST(EscapeControls, ShowsWhatATerminalActsOnAsEscapes) {
   EXPECT_EQ(EscapeControls("3\x1b]0;PWNED\x07\x1b[2J"), "3\\x1B]0;PWNED\\x07\\x1B[2J");
   EXPECT_EQ(EscapeControls("a\tb\r\nc\x7F"), "a\\x09b\\x0D\\x0Ac\\x7F");
-  EXPECT_EQ(EscapeControls("\xC2\x9B" "1m"), "\\x9B1m");                 // C1 CSI
-  EXPECT_EQ(EscapeControls("\xE2\x80\xAE" "abc"), "\\u{202E}abc");      // right-to-left override
-  EXPECT_EQ(EscapeControls("\xE4\xBA\xAC" "A1"), "\xE4\xBA\xAC" "A1");  // 京 stays
+  EXPECT_EQ(EscapeControls("\xC2\x9B"
+                           "1m"),
+            "\\x9B1m");  // C1 CSI
+  EXPECT_EQ(EscapeControls("\xE2\x80\xAE"
+                           "abc"),
+            "\\u{202E}abc");  // right-to-left override
+  EXPECT_EQ(EscapeControls("\xE4\xBA\xAC"
+                           "A1"),
+            "\xE4\xBA\xAC"
+            "A1");  // 京 stays
   EXPECT_EQ(EscapeControls("\xFF\xC3"), "\\xFF\\xC3");
   EXPECT_EQ(EscapeControls(std::string(100, 'x'), 10), std::string(10, 'x') + "...");
 }
