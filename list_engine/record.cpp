@@ -11,7 +11,7 @@ namespace {
 // One cell: the CSV guard first, then RFC 4180 (a cell holding a comma, a quote or a line break
 // is quoted, its quotes doubled).
 std::string CsvCell(std::string_view value) {
-  const std::string guarded = CsvGuarded(value);
+  std::string guarded = CsvGuarded(value);
   if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
   std::string quoted = "\"";
   for (const char c : guarded) {

@@ -71,10 +71,11 @@ std::optional<std::int64_t> SecondsOfIsoTime(std::string_view iso) {
     return std::nullopt;
   }
   const std::int64_t offset =
-      (offset_hours * 3600 + offset_minutes * 60) * (iso[19] == '-' ? -1 : 1);
+      (std::int64_t{offset_hours} * 3600 + std::int64_t{offset_minutes} * 60) *
+      (iso[19] == '-' ? -1 : 1);
   return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
              kSecondsPerDay +
-         hour * 3600 + minute * 60 + second - offset;
+         std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second - offset;
 }
 
 const PlateChecks* RoundPlan::Find(const std::string& plate_key) const {

@@ -110,14 +110,15 @@ std::optional<StoredRecord> JsonRecord(std::string_view line) {
   const std::optional<std::string> previous_at = JsonText(object, "previous_at");
   if (!round || !previous_at) return std::nullopt;
   record.round = *round;
+  // The count: a number, null when failed, or 1.0.0's string.
+  const auto count_at = object.find("count");
+  if (count_at == object.end()) return std::nullopt;
   std::string count;
-  if (const auto it = object.find("count"); it == object.end()) {
-    return std::nullopt;
-  } else if (it->is_string()) {
-    count = it->get<std::string>();
-  } else if (it->is_number_unsigned()) {
-    count = std::to_string(it->get<std::uint64_t>());
-  } else if (!it->is_null()) {
+  if (count_at->is_string()) {
+    count = count_at->get<std::string>();
+  } else if (count_at->is_number_unsigned()) {
+    count = std::to_string(count_at->get<std::uint64_t>());
+  } else if (!count_at->is_null()) {
     return std::nullopt;
   }
   if (const auto it = object.find("previous_count"); it != object.end() && !it->is_null()) {

@@ -457,8 +457,7 @@ const std::vector<std::string> kHostileCounts = {
     "three",
     std::string(30, '9'),
     "1\r\n2",
-    "\xE2\x80\xAE"
-    "12",
+    std::string("\xE2\x80\xAE") + "12",  // a right-to-left override
     "",
 };
 

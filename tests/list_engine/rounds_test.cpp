@@ -15,8 +15,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr std::time_t kDay = 86400;
+
 TEST(ReadRecheckAfter, TakesDaysHoursAndMinutesOnly) {
-  EXPECT_EQ(ReadRecheckAfter("30d"), std::chrono::seconds(30 * 86400));
+  EXPECT_EQ(ReadRecheckAfter("30d"), std::chrono::seconds(30 * kDay));
   EXPECT_EQ(ReadRecheckAfter("12h"), std::chrono::seconds(12h));
   EXPECT_EQ(ReadRecheckAfter("90m"), std::chrono::seconds(90min));
   EXPECT_EQ(ReadRecheckAfter("0d"), std::chrono::seconds(0));
@@ -62,15 +64,15 @@ TEST(PlanRound, GoesOnWithTheLatestRoundOrBeginsANewOne) {
     bool continued;
   };
   const Case cases[] = {
-      {"continue", {}, began_at + 90 * 86400, true},
+      {"continue", {}, began_at + 90 * kDay, true},
       {"new", {RoundRule::Kind::kNew, {}}, began_at + 60, false},
       {"recheck after 30 days, 29 days on",
        {RoundRule::Kind::kRecheckAfter, 720h},
-       began_at + 29 * 86400,
+       began_at + 29 * kDay,
        true},
       {"recheck after 30 days, 31 days on",
        {RoundRule::Kind::kRecheckAfter, 720h},
-       began_at + 31 * 86400,
+       began_at + 31 * kDay,
        false},
   };
   for (const Case& c : cases) {

@@ -13,7 +13,6 @@
 namespace vq::list {
 namespace {
 
-using test::Gbk;
 using test::Utf8;
 
 const std::string kBom = "\xEF\xBB\xBF";
