@@ -236,14 +236,15 @@ AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat fo
                                   : std::nullopt});
     records.intact_bytes = offset;
   }
-  // A torn tail with nothing of ours before it must itself be the start of our file.
-  if (!rest.empty() && number == 0) {
+  // A torn tail with nothing of ours before it (blank lines are nothing) must itself be the start
+  // of our file.
+  if (!rest.empty() && seen.empty() && !records.has_header) {
     const std::string_view ours = format == RecordFormat::kCsv ? kCsvHeader : kJsonStart;
     const std::size_t compared = std::min(rest.size(), ours.size());
     const bool header_of_five = format == RecordFormat::kCsv &&
                                 kCsvHeaderOfFiveColumns.starts_with(rest.substr(0, compared));
     if (rest.substr(0, compared) != ours.substr(0, compared) && !header_of_five) {
-      records.problem_line = 1;
+      records.problem_line = number + 1;
       records.problem = "not a record of this format";
       return records;
     }

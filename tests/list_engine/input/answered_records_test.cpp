@@ -168,6 +168,7 @@ TEST(AnsweredRecords, NamesTheFirstLineThatIsNotARecord) {
       {"one plate without a line end", csv, U(u8"京A12345"), 1},
       {"one plate without a line end, as JSON", json, U(u8"京A12345"), 1},
       {"a minified JSON", json, R"({"a":1})", 1},
+      {"a minified JSON after blank lines", json, "\n\n{\"a\":1}", 3},
       {"a note", csv, "a note\nmore\n", 1},
       {"records without a header", csv, found, 1},
       {"a line in the middle", csv, kHeader + found + Line(u8"京,A1,3,fou", csv) + found, 3},
