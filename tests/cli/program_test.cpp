@@ -177,6 +177,9 @@ TEST(CliOnePlate, BadPlatesAndBadCommandLinesSendNothing) {
       {{"--service", "http://x/", "A"}, 2, "not a host name"},
       {{"--out", "x.csv", "A"}, 2, "--out"},
       {{"--format", "xml", "--batch", "x"}, 2, "--format"},
+      {{"--recheck-after", "30s", "--batch", "x"}, 2, "not a duration like 30d, 12h or 90m: 30s"},
+      {{"--recheck-after", "1d", "--new-round", "--batch", "x"}, 2, "excludes"},
+      {{"--new-round", "A"}, 2, "--new-round"},
   };
   for (const Case& c : cases) {
     Folder folder;
