@@ -181,21 +181,18 @@ int RunBatch(const Options& options, RunStop& stop) {
   const ListRunCounts counts = RunList(
       to_ask, [&](const ListedPlate& plate) { return AskOnce(options, plate, stop); },
       [&](const ListedPlate& plate, const Settled& settled) {
-        const list::PlateChecks* checks = plan.Find(std::string(FullPlate(plate).View()));
-        const std::optional<list::Check> previous =
-            checks != nullptr ? checks->before : std::nullopt;
-        std::optional<list::Check> now;
-        if (settled.kind == Settled::Kind::kFound) {
-          // The count is a usable one (the service's answer checked it) written plainly.
-          now = list::Check{list::UsableCount(settled.count.View()).value_or(0),
-                            LocalIsoTime(std::time(nullptr))};
-        }
-        const bool written =
-            out.Write({ProvinceAbbreviation(plate.province_index), plate.plate,
-                       now ? std::optional(now->count) : std::nullopt,
-                       now ? now->at : LocalIsoTime(std::time(nullptr)), plan.round, previous});
-        if (written) summary.Add(GbkToUtf8(FullPlate(plate)), now, previous);
-        return written;
+        // A found count is a usable one already (the service's answer checked it).
+        const list::Record record = list::RecordInRound(
+            plan, plate,
+            settled.kind == Settled::Kind::kFound ? list::UsableCount(settled.count.View())
+                                                  : std::nullopt,
+            LocalIsoTime(std::time(nullptr)));
+        if (!out.Write(record)) return false;
+        summary.Add(GbkToUtf8(FullPlate(plate)),
+                    record.count ? std::optional(list::Check{*record.count, record.answered_at})
+                                 : std::nullopt,
+                    record.previous);
+        return true;
       },
       stop, options.pacing, options.jobs, &progress_of_run);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "list_engine/local_time.h"
+#include "query/provinces.h"
 
 namespace vq::list {
 namespace {
@@ -104,6 +105,17 @@ RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t 
     }
   }
   return plan;
+}
+
+Record RecordInRound(const RoundPlan& plan, const ListedPlate& plate,
+                     std::optional<std::int64_t> count, std::string at) {
+  const PlateChecks* checks = plan.Find(std::string(FullPlate(plate).View()));
+  return {ProvinceAbbreviation(plate.province_index),
+          plate.plate,
+          count,
+          std::move(at),
+          plan.round,
+          checks != nullptr ? checks->before : std::nullopt};
 }
 
 }  // namespace vq::list

@@ -13,6 +13,8 @@
 #include <unordered_map>
 
 #include "list_engine/input/answered_records.h"
+#include "list_engine/input/plate_list.h"
+#include "list_engine/record.h"
 
 namespace vq::list {
 
@@ -49,5 +51,10 @@ struct RoundPlan {
 // output). A new round is named by the local time of `now`, or of the second after it when the
 // latest round began in that same second: a round's name tells it apart.
 [[nodiscard]] RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now);
+
+// The record of `plate` settled at `at` in the plan's round: `count` when found, nothing when
+// failed; with the plate's previous check from the plan.
+[[nodiscard]] Record RecordInRound(const RoundPlan& plan, const ListedPlate& plate,
+                                   std::optional<std::int64_t> count, std::string at);
 
 }  // namespace vq::list

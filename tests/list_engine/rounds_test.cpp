@@ -9,6 +9,7 @@
 #include "list_engine/local_time.h"
 #include "list_engine/round_summary.h"
 #include "list_engine/rounds.h"
+#include "tests/support/utf8.h"
 
 namespace vq::list {
 namespace {
@@ -99,6 +100,25 @@ TEST(PlanRound, GoesOnWithTheLatestRoundOrBeginsANewOne) {
   const RoundPlan again =
       PlanRound(TwoRounds(LocalIsoTime(began_at)), {RoundRule::Kind::kNew, {}}, began_at);
   EXPECT_EQ(again.round, LocalIsoTime(began_at + 1));
+}
+
+TEST(RecordInRound, CarriesTheRoundAndThePlatesPreviousCheck) {
+  const PlateList list = ReadPlateList(test::Utf8(u8"京A12345\n沪B23456\n"));
+  ASSERT_EQ(list.plates.size(), 2u);
+  RoundPlan plan;
+  plan.round = "R";
+  plan.plates[std::string(FullPlate(list.plates[0]).View())] = {std::nullopt, Check{1, "a"}};
+  const Record up = RecordInRound(plan, list.plates[0], 3, "b");
+  EXPECT_EQ(GbkToUtf8(up.province) + GbkToUtf8(up.plate), test::Utf8(u8"京A12345"));
+  EXPECT_EQ(up.count, 3);
+  EXPECT_EQ(up.answered_at, "b");
+  EXPECT_EQ(up.round, "R");
+  EXPECT_EQ(up.previous, (Check{1, "a"}));
+  EXPECT_EQ(ChangeOf(up), 2);
+  const Record first = RecordInRound(plan, list.plates[1], std::nullopt, "c");
+  EXPECT_FALSE(first.count.has_value());
+  EXPECT_FALSE(first.previous.has_value());
+  EXPECT_FALSE(ChangeOf(first).has_value());
 }
 
 TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {
