@@ -57,6 +57,22 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                  "one stopped")
       ->type_name("FILE")
       ->needs(batch);
+  bool new_round = false;
+  std::string recheck_after;
+  auto* new_round_flag =
+      app.add_flag("--new-round", new_round,
+                   "begin a new round: ask every plate again, compared with its last check")
+          ->needs(batch);
+  app.add_option("--recheck-after", recheck_after,
+                 "begin a new round only when the file's latest began longer ago than this "
+                 "(30d, 12h, 90m); else go on with it")
+      ->type_name("DURATION")
+      ->check([](const std::string& text) {
+        return list::ReadRecheckAfter(text) ? std::string()
+                                            : "not a duration like 30d, 12h or 90m: " + text;
+      })
+      ->excludes(new_round_flag)
+      ->needs(batch);
   app.add_option("--pause", pause, "seconds between queries (decimal; 0 allowed)")
       ->type_name("SECONDS")
       ->capture_default_str()
@@ -112,6 +128,10 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                        "Run with --help for more information.\n"};
   }
   options.format = format == "jsonl" ? RecordFormat::kJsonLines : RecordFormat::kCsv;
+  if (new_round) options.round_rule.kind = RoundRule::Kind::kNew;
+  if (!recheck_after.empty()) {
+    options.round_rule = {RoundRule::Kind::kRecheckAfter, *list::ReadRecheckAfter(recheck_after)};
+  }
   options.pacing.pause = Seconds(pause);
   options.pacing.rate_wait = Seconds(rate_wait);
   options.pacing.retry_wait = Seconds(retry_wait);

@@ -8,6 +8,7 @@
 
 #include "list_engine/input/answered_records.h"
 #include "list_engine/pacing.h"
+#include "list_engine/rounds.h"
 #include "text/text.h"
 
 namespace vq::cli {
@@ -15,13 +16,15 @@ namespace vq::cli {
 using list::Clock;
 using list::Pacing;
 using list::RecordFormat;
+using list::RoundRule;
 
 struct Options {
   std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty
   std::string batch;                // the list file, "-" for standard input
   bool skip_invalid = false;
   RecordFormat format = RecordFormat::kCsv;
-  std::string out;  // the records' file; empty: standard output
+  std::string out;       // the records' file; empty: standard output
+  RoundRule round_rule;  // with `out`: whether the run goes on with the file's latest round
   Pacing pacing;
   int jobs = 1;
   Text endpoint;  // from --service, or the build's

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <variant>
 
 #include "cli/console.h"
@@ -12,12 +11,17 @@
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "cli/round_summary_text.h"
+#include "list_engine/escape_controls.h"
 #include "list_engine/files.h"
 #include "list_engine/input/plate_list.h"
+#include "list_engine/input/usable_count.h"
 #include "list_engine/list_run.h"
 #include "list_engine/local_time.h"
 #include "list_engine/records_out.h"
 #include "list_engine/results_file.h"
+#include "list_engine/round_summary.h"
+#include "list_engine/rounds.h"
 #include "list_engine/run_stop.h"
 #include "list_engine/service.h"
 #include "query/provinces.h"
@@ -42,12 +46,22 @@ using list::RunList;
 using list::RunStop;
 using list::Settled;
 
+// Whether a terminal of this platform shows ANSI colours (a Windows console needs them turned on).
+constexpr bool kAnsiColour = VQ_ANSI_COLOUR != 0;
+
 void Say(std::string_view text) {
   WriteText(Stream::kError, text);
 }
 
 void Say(Terminal& terminal, std::string_view text) {
   terminal.Write(Stream::kError, text);
+}
+
+// What the page showed where a count goes, quoted with its control characters escaped; empty
+// when the page showed no count at all.
+std::string ShownCount(const Answer& answer) {
+  if (answer.count.Empty()) return {};
+  return " (its count is not a number: \"" + list::EscapeControls(GbkToUtf8(answer.count)) + "\")";
 }
 
 Answer AskOnce(const Options& options, const ListedPlate& plate, RunStop& stop) {
@@ -95,7 +109,7 @@ int RunPlates(const Options& options, RunStop& stop) {
         exit_code = one ? kExitRateLimited : kExitSomeFailed;
         break;
       case Answer::Kind::kNoAnswer:
-        Say(whole + ": no usable answer from the query service\n");
+        Say(whole + ": no usable answer from the query service" + ShownCount(answer) + "\n");
         exit_code = one ? kExitNoAnswer : kExitSomeFailed;
         break;
       case Answer::Kind::kStopped:
@@ -152,13 +166,18 @@ int RunBatch(const Options& options, RunStop& stop) {
     Say(error + "\n");
     return kExitBadInput;
   }
+  const std::time_t started = std::time(nullptr);
+  const list::RoundPlan plan = list::PlanRound(out.TakeRecords(), options.round_rule, started);
   std::vector<const ListedPlate*> to_ask;
   to_ask.reserve(list.plates.size());
-  {
-    // Needed only to choose what is left to ask.
-    const std::unordered_set<std::string> answered = out.TakeAnswered();
-    for (const ListedPlate& plate : list.plates) {
-      if (!answered.contains(std::string(FullPlate(plate).View()))) to_ask.push_back(&plate);
+  list::RoundSummary summary;
+  for (const ListedPlate& plate : list.plates) {
+    const list::PlateChecks* checks = plan.Find(std::string(FullPlate(plate).View()));
+    if (checks != nullptr && checks->this_round) {
+      // Found earlier in this round: done, and part of its summary.
+      summary.Add(GbkToUtf8(FullPlate(plate)), checks->this_round, checks->before);
+    } else {
+      to_ask.push_back(&plate);
     }
   }
   const auto answered_before = static_cast<std::int64_t>(list.plates.size() - to_ask.size());
@@ -169,9 +188,18 @@ int RunBatch(const Options& options, RunStop& stop) {
   const ListRunCounts counts = RunList(
       to_ask, [&](const ListedPlate& plate) { return AskOnce(options, plate, stop); },
       [&](const ListedPlate& plate, const Settled& settled) {
-        const bool found = settled.kind == Settled::Kind::kFound;
-        return out.Write({ProvinceAbbreviation(plate.province_index), plate.plate,
-                          found ? settled.count : Text(), found, LocalIsoTime(std::time(nullptr))});
+        // A found count is a usable one already (the service's answer checked it).
+        const list::Record record = list::RecordInRound(
+            plan, plate,
+            settled.kind == Settled::Kind::kFound ? list::UsableCount(settled.count.View())
+                                                  : std::nullopt,
+            LocalIsoTime(std::time(nullptr)));
+        if (!out.Write(record)) return false;
+        summary.Add(GbkToUtf8(FullPlate(plate)),
+                    record.count ? std::optional(list::Check{*record.count, record.answered_at})
+                                 : std::nullopt,
+                    record.previous);
+        return true;
       },
       stop, options.pacing, options.jobs, &progress_of_run);
 
@@ -188,6 +216,7 @@ int RunBatch(const Options& options, RunStop& stop) {
             (options.out.empty() ? "" : "; run again with the same --out to go on") + "\n");
     return kExitInterrupted;
   }
+  Say(terminal, RoundSummaryText(summary, plan.round, kAnsiColour && IsTerminal(Stream::kError)));
   if (counts.failed > 0) {
     Say(terminal,
         std::to_string(counts.failed) + " of " + std::to_string(to_ask.size()) +

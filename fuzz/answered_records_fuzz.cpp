@@ -1,10 +1,11 @@
-// Output files read back for resuming, in both formats: any bytes, never a crash; the intact part
-// ends at a line end, reads back the same on its own, and names only plates that can be asked.
+// Output files read back for resuming, in both formats: any bytes, never a crash. A file that is
+// all our records has an intact part that ends at a line end and reads back the same on its own
+// (cutting the torn tail loses nothing), and names only plates that can be asked, with counts of
+// at most nine digits. A file that is not names a line within it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "fuzz/fuzz_check.h"
 #include "list_engine/input/answered_records.h"
@@ -13,23 +14,41 @@
 
 namespace {
 
+bool CountFits(const std::optional<vq::list::Check>& check) {
+  return !check || (check->count >= 0 && check->count <= 999'999'999 && !check->at.empty());
+}
+
 void CheckFormat(std::string_view file, vq::list::RecordFormat format) {
   const vq::list::AnsweredRecords records = vq::list::ReadAnsweredRecords(file, format);
   FUZZ_CHECK(records.intact_bytes <= file.size());
+  if (records.problem_line != 0) {
+    FUZZ_CHECK(!records.problem.empty());
+    FUZZ_CHECK(records.problem_line <= file.size() + 1);
+    return;
+  }
   FUZZ_CHECK(records.intact_bytes == 0 || file[records.intact_bytes - 1] == '\n');
   FUZZ_CHECK(!records.has_header || records.intact_bytes > 0);
-  // What a re-run keeps is read the same way on its own: cutting the torn tail loses nothing.
+  FUZZ_CHECK(!records.five_columns || records.has_header);
+  FUZZ_CHECK(records.plates.empty() || !records.latest_round.empty());
   const std::string_view intact = file.substr(0, records.intact_bytes);
   const vq::list::AnsweredRecords again = vq::list::ReadAnsweredRecords(intact, format);
+  FUZZ_CHECK(again.problem_line == 0);
   FUZZ_CHECK(again.intact_bytes == records.intact_bytes);
-  FUZZ_CHECK(again.answered == records.answered);
   FUZZ_CHECK(again.has_header == records.has_header);
-  for (const std::string& key : records.answered) {
+  FUZZ_CHECK(again.latest_round == records.latest_round);
+  FUZZ_CHECK(again.plates.size() == records.plates.size());
+  for (const auto& [key, checks] : records.plates) {
     // Each key is a province of the table and a plate, in GBK that converts without loss.
     FUZZ_CHECK(key.size() > 2 && vq::list::ProvinceAtStartOfGbk(key) >= 0);
     const vq::Text gbk(key);
     FUZZ_CHECK(gbk.View() == key);
     FUZZ_CHECK(vq::Utf8ToGbk(vq::GbkToUtf8(gbk)) == gbk);
+    FUZZ_CHECK(checks.this_round || checks.before);
+    FUZZ_CHECK(CountFits(checks.this_round) && CountFits(checks.before));
+    const auto other = again.plates.find(key);
+    FUZZ_CHECK(other != again.plates.end());
+    FUZZ_CHECK(other->second.this_round == checks.this_round);
+    FUZZ_CHECK(other->second.before == checks.before);
   }
 }
 

@@ -2,48 +2,79 @@
 
 #include <nlohmann/json.hpp>
 
+#include "list_engine/input/csv_guard.h"
 #include "text/gbk_utf8.h"
 
 namespace vq::list {
 namespace {
 
-// RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
-std::string CsvField(const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+// One cell: the CSV guard first, then RFC 4180 (a cell holding a comma, a quote or a line break
+// is quoted, its quotes doubled).
+std::string CsvCell(std::string_view value) {
+  std::string guarded = CsvGuarded(value);
+  if (guarded.find_first_of(",\"\r\n") == std::string::npos) return guarded;
   std::string quoted = "\"";
-  for (const char c : value) {
+  for (const char c : guarded) {
     quoted += c;
     if (c == '"') quoted += '"';
   }
   return quoted + '"';
 }
 
-const char* Outcome(const Record& record) {
-  return record.found ? "found" : "failed";
+std::string Signed(std::int64_t number) {
+  return (number > 0 ? "+" : "") + std::to_string(number);
+}
+
+nlohmann::ordered_json NumberOrNull(const std::optional<std::int64_t>& number) {
+  return number ? nlohmann::ordered_json(*number) : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace
 
+std::optional<std::int64_t> ChangeOf(const Record& record) {
+  if (!record.count || !record.previous) return std::nullopt;
+  return *record.count - record.previous->count;
+}
+
 std::string HeaderLine(RecordFormat format) {
   if (format == RecordFormat::kJsonLines) return {};
-  return "province,plate,count,outcome,answered_at\r\n";
+  return std::string(kCsvHeader) + "\r\n";
 }
 
 std::string RecordLine(const Record& record, RecordFormat format) {
   const std::string province = GbkToUtf8(record.province);
   const std::string plate = GbkToUtf8(record.plate);
-  const std::string count = GbkToUtf8(record.count);
+  const char* outcome = record.count ? "found" : "failed";
+  const std::optional<std::int64_t> change = ChangeOf(record);
+  const std::string previous_count = record.previous ? std::to_string(record.previous->count) : "";
   if (format == RecordFormat::kJsonLines) {
-    const nlohmann::ordered_json line = {{"province", province},
-                                         {"plate", plate},
-                                         {"count", count},
-                                         {"outcome", Outcome(record)},
-                                         {"answered_at", record.answered_at}};
+    const nlohmann::ordered_json line = {
+        {"province", province},
+        {"plate", plate},
+        {"count", NumberOrNull(record.count)},
+        {"outcome", outcome},
+        {"answered_at", record.answered_at},
+        {"round", record.round},
+        {"previous_count", record.previous ? nlohmann::ordered_json(record.previous->count)
+                                           : nlohmann::ordered_json(nullptr)},
+        {"previous_at", record.previous ? nlohmann::ordered_json(record.previous->at)
+                                        : nlohmann::ordered_json(nullptr)},
+        {"change", NumberOrNull(change)}};
     // The texts are UTF-8 already; a stray byte would be replaced rather than thrown over.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   }
-  return CsvField(province) + ',' + CsvField(plate) + ',' + CsvField(count) + ',' +
-         Outcome(record) + ',' + CsvField(record.answered_at) + "\r\n";
+  const std::string cells[] = {province,
+                               plate,
+                               record.count ? std::to_string(*record.count) : "",
+                               outcome,
+                               record.answered_at,
+                               record.round,
+                               previous_count,
+                               record.previous ? record.previous->at : "",
+                               change ? Signed(*change) : ""};
+  std::string line = CsvCell(cells[0]);
+  for (std::size_t i = 1; i < std::size(cells); ++i) line += ',' + CsvCell(cells[i]);
+  return line + "\r\n";
 }
 
 }  // namespace vq::list

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "list_engine/five_column_upgrade.h"
 #include "list_engine/results_file.h"
 
 namespace vq::list {
@@ -27,22 +28,28 @@ bool RecordsOut::Open(std::string& error) {
   }
   // Kept only once it is ready: a file refused here is let go at once.
   std::unique_ptr<OutputFile> file = std::move(std::get<OpenedResults>(opened).file);
-  const std::string existing = std::move(std::get<OpenedResults>(opened).existing);
+  std::string existing = std::move(std::get<OpenedResults>(opened).existing);
   AnsweredRecords records = ReadAnsweredRecords(existing, format_);
-  // Only an unfinished last line may be cut: a file with whole lines that are not ours is
-  // someone else's.
-  // intact_bytes never exceeds the file's size, which fits in memory.
-  const std::string_view cut =
-      std::string_view(existing).substr(static_cast<std::size_t>(records.intact_bytes));
-  if (cut.find('\n') != std::string_view::npos) {
-    error = path_ + ": holds lines that are not records of this format; choose another --out";
+  // A file with a line that is not ours is someone else's: it is left as it is.
+  if (records.problem_line != 0) {
+    error = path_ + ":" + std::to_string(records.problem_line) + ": " + records.problem +
+            "; the file is left as it is (choose another --out, or mend that line)";
     return false;
+  }
+  if (records.five_columns) {
+    // The rewrite puts a new file in the old one's place: the held one is let go first (Windows
+    // renames over no open file), then the new one is opened, held and read like any other.
+    file.reset();
+    if (!UpgradeFiveColumnCsv(path_, existing, error)) {
+      error = path_ + ": " + error;
+      return false;
+    }
+    return Open(error);
   }
   if (const FileStatus cutting = file->CutTo(records.intact_bytes); !cutting.Ok()) {
     error = path_ + ": its torn last line cannot be cut: " + cutting.reason;
     return false;
   }
-  answered_ = std::move(records.answered);
   if (format_ == RecordFormat::kCsv && !records.has_header) {
     // A BOM goes only at the very start of the file: Excel reads it to know the encoding.
     const std::string start = records.intact_bytes == 0 ? std::string(kUtf8Bom) + header : header;
@@ -52,6 +59,7 @@ bool RecordsOut::Open(std::string& error) {
     }
   }
   file_ = std::move(file);
+  records_ = std::move(records);
   return true;
 }
 

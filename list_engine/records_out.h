@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 #include "list_engine/input/answered_records.h"
@@ -20,17 +19,18 @@ class RecordsOut {
 
   // A stream: a CSV header first, after a BOM when `with_bom` (a file or pipe, not a terminal).
   RecordsOut(RecordFormat format, StreamWrite write, bool with_bom);
-  // `path`: its whole records are kept and the plates recorded as found are TakeAnswered(); a torn
-  // last line is cut; a new or empty file gets the BOM and header first. Call Open() next.
+  // `path`: its whole records are kept and handed over by TakeRecords(); a torn last line is cut;
+  // a new or empty file gets the BOM and header first, a CSV of 1.0.0 the header of every column.
+  // Call Open() next.
   RecordsOut(RecordFormat format, std::string path);
 
   // Prepares the output; false with `error` set when the file cannot be read, cut or written, or
   // holds something that is not our records (then it is left as it is).
   [[nodiscard]] bool Open(std::string& error);
 
-  // GBK bytes of the whole plates an earlier run recorded as found; handed over once, so that a
-  // long run does not keep them.
-  [[nodiscard]] std::unordered_set<std::string> TakeAnswered() { return std::move(answered_); }
+  // What earlier runs recorded (nothing for standard output); handed over once, so that a long
+  // run does not keep it twice.
+  [[nodiscard]] AnsweredRecords TakeRecords() { return std::move(records_); }
 
   // One whole line, one write, with the kernel before it returns; false when it failed.
   bool Write(const Record& record);
@@ -43,7 +43,7 @@ class RecordsOut {
   StreamWrite stream_write_;  // with an empty path_
   bool with_bom_ = false;
   std::unique_ptr<OutputFile> file_;
-  std::unordered_set<std::string> answered_;
+  AnsweredRecords records_;
   std::string write_error_;
 };
 

@@ -1,5 +1,6 @@
 #include "list_engine/service.h"
 
+#include "list_engine/counted_answer.h"
 #include "query/query_exchange.h"
 #include "web/fetch_page.h"
 
@@ -15,7 +16,7 @@ Answer AskService(const Text& endpoint, std::int32_t province_index, const Text&
   const QueryOutcome outcome = ReadQueryPage(page);
   switch (outcome.kind) {
     case QueryOutcome::Kind::kFound:
-      return {Answer::Kind::kFound, outcome.count};
+      return CountedAnswer(outcome.count);
     case QueryOutcome::Kind::kRateLimited:
       return {Answer::Kind::kRateLimited, {}};
     case QueryOutcome::Kind::kNoAnswer:

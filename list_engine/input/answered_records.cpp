@@ -1,79 +1,196 @@
 #include "list_engine/input/answered_records.h"
 
-#include <array>
-#include <optional>
-#include <string>
+#include <algorithm>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "list_engine/input/csv_fields.h"
+#include "list_engine/input/csv_guard.h"
 #include "list_engine/input/plate_encoding.h"
 #include "list_engine/input/province_characters.h"
+#include "list_engine/input/usable_count.h"
 
 namespace vq::list {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kCsvHeader = "province,plate,count,outcome,answered_at";
-// Our records are a few dozen bytes; a longer line is not one of them and is not parsed.
+// How a JSON record of ours begins: a torn first line that begins so is ours.
+constexpr std::string_view kJsonStart = "{\"province\":\"";
+// Our records are a few hundred bytes; a longer line is not one of them and is not parsed.
 constexpr std::size_t kRecordLineByteLimit = 4096;
+constexpr std::size_t kColumns = 9;
+constexpr std::size_t kColumnsOfFive = 5;
 
-// One record's fields, as written (UTF-8).
-struct Record {
-  std::string province;
-  std::string plate;
-  std::string count;
-  std::string outcome;
-  std::string answered_at;
-};
+// A number as a record holds it: digits as UsableCount takes them, a sign allowed for a change.
+std::optional<std::int64_t> SignedNumber(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.front() == ' ') return std::nullopt;
+  const std::optional<std::int64_t> number = UsableCount(text);
+  if (!number || text.size() != text.find_last_not_of(" \t") + 1) return std::nullopt;
+  return negative ? -*number : *number;
+}
 
-// The GBK key of a whole record of ours: a province of the table, a plate, an outcome of the two
-// and a time; a found record has its count. Nothing when the record is not whole; an empty key
-// for a whole record that is not found.
-std::optional<std::string> KeyOfRecord(const Record& record) {
-  const bool found = record.outcome == "found";
-  if (!found && record.outcome != "failed") return std::nullopt;
-  if (record.plate.empty() || record.answered_at.empty() || (found && record.count.empty())) {
-    return std::nullopt;
+// A JSON value that is a number as a record holds it (an integer, or 1.0.0's string of digits).
+std::optional<std::int64_t> JsonNumber(const nlohmann::json& value) {
+  if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    // No count or change of ours is this large; a larger one is not ours.
+    if (number < -999'999'999 || number > 999'999'999) return std::nullopt;
+    return number;
   }
-  if (record.province.size() != 3 || ProvinceAtStartOfUtf8(record.province) < 0) {
-    return std::nullopt;
-  }
+  if (value.is_string()) return SignedNumber(value.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+// A record's checks: the fields are there; true when they are those of a record of ours.
+bool Whole(StoredRecord& record, std::string_view outcome, std::string_view count) {
+  record.found = outcome == "found";
+  if (!record.found && outcome != "failed") return false;
+  if (record.plate.empty() || record.answered_at.empty()) return false;
+  if (record.province.size() != 3 || ProvinceAtStartOfUtf8(record.province) < 0) return false;
   // A plate GBK cannot hold (or one with a zero byte) was never written by us.
   const std::string whole = record.province + record.plate;
-  if (whole.find('\0') != std::string::npos) return std::nullopt;
-  const std::optional<Text> gbk = Utf8ToHeldGbk(whole);
-  if (!gbk) return std::nullopt;
-  return found ? std::string(gbk->View()) : std::string();
-}
-
-std::optional<Record> CsvRecord(std::string_view line) {
-  const CsvFields read = ReadCsvFields(line, 5);
-  if (!read.well_formed || read.more || read.fields.size() != 5) return std::nullopt;
-  const auto& f = read.fields;
-  return Record{f[0], f[1], f[2], f[3], f[4]};
-}
-
-std::optional<Record> JsonRecord(std::string_view line) {
-  const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
-  if (!object.is_object()) return std::nullopt;  // a parse error is a discarded value
-  Record record;
-  const std::array<std::pair<const char*, std::string*>, 5> keys = {{
-      {"province", &record.province},
-      {"plate", &record.plate},
-      {"count", &record.count},
-      {"outcome", &record.outcome},
-      {"answered_at", &record.answered_at},
-  }};
-  for (const auto& [key, value] : keys) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    *value = it->get_ref<const std::string&>();
+  if (whole.find('\0') != std::string::npos || !Utf8ToHeldGbk(whole)) return false;
+  if (record.found) record.count = UsableCount(count);
+  // A found record of 1.0.0 may hold a count that is no number: it was no usable answer.
+  if (record.found && !record.count) {
+    if (!record.round.empty()) return false;
+    record.found = false;
   }
+  return true;
+}
+
+std::optional<StoredRecord> CsvRecord(std::string_view line) {
+  const CsvFields read = ReadCsvFields(line, kColumns);
+  if (!read.well_formed || read.more) return std::nullopt;
+  std::vector<std::string> f;
+  for (const std::string& field : read.fields) f.emplace_back(CsvUnguarded(field));
+  if (f.size() != kColumns && f.size() != kColumnsOfFive) return std::nullopt;
+  StoredRecord record;
+  record.province = f[0];
+  record.plate = f[1];
+  record.answered_at = f[4];
+  if (f.size() == kColumns) {
+    record.round = f[5];
+    if (!f[6].empty() || !f[7].empty()) {
+      const std::optional<std::int64_t> previous = SignedNumber(f[6]);
+      if (!previous || *previous < 0 || f[7].empty()) return std::nullopt;
+      record.previous = Check{*previous, f[7]};
+    }
+    if (!f[8].empty() && !(record.change = SignedNumber(f[8]))) return std::nullopt;
+    // Columns past the five belong to a record with a round.
+    if (record.round.empty() && (record.previous || record.change)) return std::nullopt;
+  }
+  if (!Whole(record, f[3], f[2])) return std::nullopt;
   return record;
 }
 
+// The string at `key`; an absent key or null reads as empty.
+std::optional<std::string> JsonText(const nlohmann::json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return std::string();
+  if (!it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<StoredRecord> JsonRecord(std::string_view line) {
+  const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+  if (!object.is_object()) return std::nullopt;  // a parse error is a discarded value
+  for (const char* key : {"province", "plate", "outcome", "answered_at"}) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+  }
+  StoredRecord record;
+  record.province = object["province"].get<std::string>();
+  record.plate = object["plate"].get<std::string>();
+  record.answered_at = object["answered_at"].get<std::string>();
+  const std::optional<std::string> round = JsonText(object, "round");
+  const std::optional<std::string> previous_at = JsonText(object, "previous_at");
+  if (!round || !previous_at) return std::nullopt;
+  record.round = *round;
+  // The count: a number, null when failed, or 1.0.0's string.
+  const auto count_at = object.find("count");
+  if (count_at == object.end()) return std::nullopt;
+  std::string count;
+  if (count_at->is_string()) {
+    count = count_at->get<std::string>();
+  } else if (count_at->is_number_unsigned()) {
+    count = std::to_string(count_at->get<std::uint64_t>());
+  } else if (!count_at->is_null()) {
+    return std::nullopt;
+  }
+  if (const auto it = object.find("previous_count"); it != object.end() && !it->is_null()) {
+    const std::optional<std::int64_t> previous = JsonNumber(*it);
+    if (!previous || *previous < 0 || previous_at->empty()) return std::nullopt;
+    record.previous = Check{*previous, *previous_at};
+  } else if (!previous_at->empty()) {
+    return std::nullopt;
+  }
+  if (const auto it = object.find("change"); it != object.end() && !it->is_null()) {
+    if (!(record.change = JsonNumber(*it))) return std::nullopt;
+  }
+  if (record.round.empty() && (record.previous || record.change)) return std::nullopt;
+  if (!Whole(record, object["outcome"].get<std::string>(), count)) return std::nullopt;
+  return record;
+}
+
+bool Blank(std::string_view line, RecordFormat format) {
+  const std::string_view skipped = format == RecordFormat::kCsv ? " \t," : " \t";
+  return line.find_first_not_of(skipped) == std::string_view::npos;
+}
+
+// One record's part in the plates' checks.
+struct Seen {
+  std::string key;  // GBK of the whole plate
+  std::string round;
+  std::optional<Check> found;
+};
+
+// Each plate's latest found check, and its latest found check of another (earlier) round.
+struct Latest {
+  std::string round;
+  Check check;
+  std::optional<Check> other_round;
+};
+
+void Gather(std::vector<Seen>& seen, AnsweredRecords& records) {
+  // Records of 1.0.0 have no round: theirs began with the earliest of them.
+  std::string earliest;
+  for (const Seen& s : seen) {
+    if (s.round.empty() && s.found && (earliest.empty() || s.found->at < earliest)) {
+      earliest = s.found->at;
+    }
+  }
+  std::unordered_map<std::string, Latest> latest;
+  for (Seen& s : seen) {
+    if (s.round.empty()) s.round = earliest.empty() ? "-" : earliest;
+    records.latest_round = s.round;
+    if (!s.found) continue;
+    auto [it, added] = latest.try_emplace(s.key, Latest{s.round, *s.found, std::nullopt});
+    if (added) continue;
+    if (it->second.round != s.round) it->second.other_round = it->second.check;
+    it->second.round = s.round;
+    it->second.check = *s.found;
+  }
+  for (auto& [key, plate] : latest) {
+    PlateChecks& checks = records.plates[key];
+    if (plate.round == records.latest_round) {
+      checks.this_round = plate.check;
+      checks.before = plate.other_round;
+    } else {
+      checks.before = plate.check;
+    }
+  }
+}
+
 }  // namespace
+
+std::optional<StoredRecord> ReadRecordLine(std::string_view line, RecordFormat format) {
+  if (line.size() > kRecordLineByteLimit) return std::nullopt;
+  return format == RecordFormat::kCsv ? CsvRecord(line) : JsonRecord(line);
+}
 
 AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat format) {
   AnsweredRecords records;
@@ -83,28 +200,56 @@ AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat fo
     rest.remove_prefix(kUtf8Bom.size());
     offset = kUtf8Bom.size();
   }
-  bool first_line = true;
+  std::vector<Seen> seen;
+  std::uint64_t number = 0;
   // Only lines with their line end count: the last one may be torn.
   for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
     std::string_view line = rest.substr(0, end);
-    const std::uint64_t line_end = offset + end + 1;
     rest.remove_prefix(end + 1);
-    offset = line_end;
+    offset += end + 1;
+    ++number;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (std::exchange(first_line, false) && format == RecordFormat::kCsv && line == kCsvHeader) {
-      records.has_header = true;
-      records.intact_bytes = line_end;
+    if (number == 1 && format == RecordFormat::kCsv) {
+      records.has_header = line == kCsvHeader || line == kCsvHeaderOfFiveColumns;
+      records.five_columns = line == kCsvHeaderOfFiveColumns;
+      if (!records.has_header) {
+        records.problem_line = 1;
+        records.problem = "not the header of a records file";
+        return records;
+      }
+      records.intact_bytes = offset;
       continue;
     }
-    if (line.size() > kRecordLineByteLimit) continue;
-    const std::optional<Record> record =
-        format == RecordFormat::kCsv ? CsvRecord(line) : JsonRecord(line);
-    if (!record) continue;
-    const std::optional<std::string> key = KeyOfRecord(*record);
-    if (!key) continue;
-    records.intact_bytes = line_end;
-    if (!key->empty()) records.answered.insert(*key);
+    if (Blank(line, format)) {
+      records.intact_bytes = offset;
+      continue;
+    }
+    const std::optional<StoredRecord> record = ReadRecordLine(line, format);
+    if (!record) {
+      records.problem_line = number;
+      records.problem = "not a record of this format";
+      return records;
+    }
+    const std::optional<Text> key = Utf8ToHeldGbk(record->province + record->plate);
+    seen.push_back({std::string(key->View()), record->round,
+                    record->found ? std::optional<Check>(Check{*record->count, record->answered_at})
+                                  : std::nullopt});
+    records.intact_bytes = offset;
   }
+  // A torn tail with nothing of ours before it (blank lines are nothing) must itself be the start
+  // of our file.
+  if (!rest.empty() && seen.empty() && !records.has_header) {
+    const std::string_view ours = format == RecordFormat::kCsv ? kCsvHeader : kJsonStart;
+    const std::size_t compared = std::min(rest.size(), ours.size());
+    const bool header_of_five = format == RecordFormat::kCsv &&
+                                kCsvHeaderOfFiveColumns.starts_with(rest.substr(0, compared));
+    if (rest.substr(0, compared) != ours.substr(0, compared) && !header_of_five) {
+      records.problem_line = number + 1;
+      records.problem = "not a record of this format";
+      return records;
+    }
+  }
+  Gather(seen, records);
   return records;
 }
 

@@ -1,30 +1,78 @@
-// Reading back an output file of earlier runs, so that a run with the same output goes on where
-// the last one stopped. Returns a new value, holds no state, may be called on any thread.
+// Reading back an output file of earlier runs: where the latest round stands, and each plate's
+// latest found checks, so that a run goes on where the last one stopped and compares each new
+// count with the one before. Returns a new value, holds no state, may be called on any thread.
 //
-// The records are the writer's: CSV (an optional UTF-8 BOM, the header line
-// "province,plate,count,outcome,answered_at", quoted fields, CR LF ends) or JSON lines (one object
-// per line with the same keys, LF ends). Only records whose outcome is "found" count as answered.
+// The records are the writer's (list_engine/record.h): CSV (an optional UTF-8 BOM, the header,
+// RFC 4180 fields with the CSV guard's ' before a risky cell, CR LF ends) or JSON lines (one
+// object per line, LF ends). Files of 1.0.0 are read too: CSV of five columns, JSON lines with
+// the count as a string and no round; their records form one round that began at the earliest
+// answered_at among them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace vq::list {
 
 enum class RecordFormat { kCsv, kJsonLines };
 
-// What an existing output file already holds.
-struct AnsweredRecords {
-  std::unordered_set<std::string> answered;  // GBK bytes of FullPlate for plates recorded as found
-  std::uint64_t intact_bytes = 0;  // the file's length up to the end of its last whole record;
-                                   // anything after it (a torn line) is cut before appending
-  bool has_header = false;         // CSV: the header line (after an optional UTF-8 BOM) is there
+// The CSV header of the records, and the five-column header of 1.0.0.
+inline constexpr std::string_view kCsvHeader =
+    "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change";
+inline constexpr std::string_view kCsvHeaderOfFiveColumns =
+    "province,plate,count,outcome,answered_at";
+
+// A plate's count at one check.
+struct Check {
+  std::int64_t count = 0;
+  std::string at;  // answered_at of the record
+  friend bool operator==(const Check&, const Check&) = default;
 };
 
-// Never fails: a line that is not a whole record of ours is ignored (a torn last line is not
-// intact).
+// One record as a line holds it; texts in UTF-8.
+struct StoredRecord {
+  std::string province;
+  std::string plate;
+  bool found = false;
+  std::optional<std::int64_t> count;  // a found record's usable count
+  std::string answered_at;
+  std::string round;  // the round's start; empty in a record of 1.0.0
+  std::optional<Check> previous;
+  std::optional<std::int64_t> change;
+  friend bool operator==(const StoredRecord&, const StoredRecord&) = default;
+};
+
+// The record on `line` (without its line end): a province of the table, a plate GBK holds, an
+// outcome "found" or "failed", an answered_at; nothing when the line is not one.
+[[nodiscard]] std::optional<StoredRecord> ReadRecordLine(std::string_view line,
+                                                         RecordFormat format);
+
+// A plate's latest found records: in the file's latest round, and in the rounds before it.
+struct PlateChecks {
+  std::optional<Check> this_round;
+  std::optional<Check> before;
+};
+
+// What an existing output file already holds.
+struct AnsweredRecords {
+  std::string latest_round;  // the start of the last record's round; empty: no records
+  std::unordered_map<std::string, PlateChecks> plates;  // by GBK bytes of FullPlate
+  std::uint64_t intact_bytes = 0;  // up to the end of the last whole line; a torn line after it
+                                   // is cut before appending
+  bool has_header = false;         // CSV: a header line (after an optional BOM) starts the file
+  bool five_columns = false;       // CSV: that header is 1.0.0's, to be rewritten first
+  // Not our records: the line number (from 1) of the first line that is not one, and why. The
+  // file must then be left as it is.
+  std::uint64_t problem_line = 0;
+  std::string problem;
+};
+
+// Blank lines (and CSV rows of empty cells) are skipped. A torn last line (no line end) is outside
+// intact_bytes when every whole line before it is a record (in CSV, after the header), or when it
+// is the start of a file of ours; otherwise it is the problem line.
 [[nodiscard]] AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat format);
 
 }  // namespace vq::list

@@ -16,6 +16,10 @@ namespace vq::test {
 // Long enough for any run of these tests; a run still going then has hung.
 inline constexpr int kRunLimitMs = 60000;
 
+// The header line of the CSV records, as the program writes it.
+inline const std::string kHeader =
+    "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change\r\n";
+
 // A UTF-8 literal as a string of its bytes.
 [[nodiscard]] std::string U8(std::u8string_view text);
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs violation-query-cli over a list of Chinese plates against a small stand-in service and
-reads its CSV back with Python's csv module, as a spreadsheet would: the BOM, the header, every
-field, the Chinese compared character for character."""
+reads its records back with Python's csv and json modules, as a spreadsheet or a script would:
+the BOM, the header, every cell, the Chinese compared character for character; no cell that a
+spreadsheet would run as a formula; two rounds compared; a file of 1.0.0 continued."""
 import csv
 import http.server
 import io
+import json
 import subprocess
 import sys
 import tempfile
@@ -12,9 +14,20 @@ import threading
 import urllib.parse
 from pathlib import Path
 
-# A count with a comma and a quote shows that quoting survives a real reader.
-COUNTS = {"A12341": "1", "B12342": "12", "C12343": '3,"x"'}
-PLATES = ["京A12341", "川B12342", "粤C12343"]
+PLATES = ["京A12341", "川B12342", "粤C12343", "沪D12344"]
+# The counts the service shows in each round: numbers, and texts that are none.
+ROUNDS = [
+    {"A12341": "1", "B12342": "12", "C12343": '3,"x"', "D12344": "=1+2"},
+    {"A12341": "3", "B12342": " 02", "C12343": "4", "D12344": "\x1b[2J"},
+]
+# What each round records: count (None: failed), change (None: none).
+EXPECTED = [
+    [(1, None), (12, None), (None, None), (None, None)],
+    [(3, 2), (2, -10), (4, None), (None, None)],
+]
+HEADER = ["province", "plate", "count", "outcome", "answered_at", "round", "previous_count",
+          "previous_at", "change"]
+COUNTS = {}
 
 
 class Service(http.server.BaseHTTPRequestHandler):
@@ -33,37 +46,121 @@ class Service(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def run(program, port, folder, *arguments):
+    command = [program, "--service", f"127.0.0.1:{port}", "--batch", "list.txt", "--pause", "0",
+               "--retries", "0", *arguments]
+    return subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
+
+
+def csv_rows(path):
+    raw = path.read_bytes()
+    if not raw.startswith(b"\xef\xbb\xbf"):
+        sys.exit(f"{path.name}: no UTF-8 BOM at the start of the CSV")
+    rows = list(csv.reader(io.StringIO(raw.decode("utf-8-sig"), newline="")))
+    if rows[0] != HEADER:
+        sys.exit(f"{path.name}: header {rows[0]!r}")
+    for row in rows[1:]:
+        if len(row) != len(HEADER):
+            sys.exit(f"{path.name}: a row of {len(row)} cells: {row!r}")
+        for cell in row:
+            if cell[:1] in ("=", "+", "-", "@", "\t", "\r"):
+                sys.exit(f"{path.name}: a cell a spreadsheet runs: {cell!r}")
+    return rows[1:]
+
+
+def unguarded(cell):
+    return cell[1:] if cell.startswith("'") else cell
+
+
+def check_stamp(stamp):
+    # 2026-12-12T22:30:05+08:00
+    if len(stamp) != 25 or stamp[10] != "T" or stamp[19] not in "+-":
+        sys.exit(f"time {stamp!r}")
+
+
+def check_rounds(records):
+    """records: per record (plate, count, outcome, round, previous_count, change), both rounds."""
+    got = [[(r[0], r[1]) for r in records[i * 4:(i + 1) * 4]] for i in range(2)]
+    want = [[(p, c[0]) for p, c in zip(PLATES, rnd)] for rnd in EXPECTED]
+    if got != want:
+        sys.exit(f"counts {got!r}, expected {want!r}")
+    for index, record in enumerate(records):
+        count, change = EXPECTED[index // 4][index % 4]
+        if record[2] != ("found" if count is not None else "failed"):
+            sys.exit(f"outcome of {record!r}")
+        if record[5] != change:
+            sys.exit(f"change of {record!r}, expected {change!r}")
+    if len({r[3] for r in records[:4]}) != 1 or records[0][3] == records[4][3]:
+        sys.exit(f"rounds {[r[3] for r in records]!r}")
+
+
+def two_rounds_csv(program, port, folder):
+    for number, counts in enumerate(ROUNDS):
+        COUNTS.update({p[1:]: counts[p[1:]] for p in PLATES})
+        ran = run(program, port, folder, "--out", "out.csv", *(["--new-round"] if number else []))
+        if ran.returncode != 6:
+            sys.exit(f"round {number + 1}: exit code {ran.returncode}: {ran.stderr!r}")
+    rows = csv_rows(folder / "out.csv")
+    records = []
+    for row in rows:
+        check_stamp(row[4])
+        check_stamp(row[5])
+        change = unguarded(row[8])
+        records.append((row[0] + row[1], int(row[2]) if row[2] else None, row[3], row[5],
+                        row[6], int(change) if change else None))
+    check_rounds(records)
+
+
+def two_rounds_json(program, port, folder):
+    for number, counts in enumerate(ROUNDS):
+        COUNTS.update({p[1:]: counts[p[1:]] for p in PLATES})
+        ran = run(program, port, folder, "--out", "out.jsonl", "--format", "jsonl",
+                  *(["--new-round"] if number else []))
+        if ran.returncode != 6:
+            sys.exit(f"JSON round {number + 1}: exit code {ran.returncode}: {ran.stderr!r}")
+    records = []
+    for line in (folder / "out.jsonl").read_text(encoding="utf-8").splitlines():
+        o = json.loads(line)
+        if not (o["count"] is None or type(o["count"]) is int):
+            sys.exit(f"count {o['count']!r} is not a number or null")
+        records.append((o["province"] + o["plate"], o["count"], o["outcome"], o["round"],
+                        o["previous_count"], o["change"]))
+    check_rounds(records)
+
+
+def first_release_continued(program, port, folder):
+    old = ("province,plate,count,outcome,answered_at\r\n"
+           "京,A12341,1,found,2026-10-01T09:00:00+08:00\r\n"
+           "川,B12342,,failed,2026-10-01T09:00:01+08:00\r\n")
+    (folder / "old.csv").write_bytes(b"\xef\xbb\xbf" + old.encode("utf-8"))
+    (folder / "two.txt").write_bytes("京A12341\n川B12342\n".encode("utf-8"))
+    COUNTS.update({"B12342": "5"})
+    ran = subprocess.run([program, "--service", f"127.0.0.1:{port}", "--batch", "two.txt",
+                          "--out", "old.csv", "--pause", "0"], cwd=folder, capture_output=True,
+                         timeout=60)
+    if ran.returncode != 0:
+        sys.exit(f"1.0.0 file: exit code {ran.returncode}: {ran.stderr!r}")
+    rows = csv_rows(folder / "old.csv")
+    if [(r[0] + r[1], r[2], r[3]) for r in rows] != [("京A12341", "1", "found"),
+                                                      ("川B12342", "", "failed"),
+                                                      ("川B12342", "5", "found")]:
+        sys.exit(f"1.0.0 file continued: {rows!r}")
+
+
 def main():
     program = str(Path(sys.argv[1]).resolve())
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Service)
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    port = server.server_port
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
         # The list in GBK, as a Windows editor saves it.
         (folder / "list.txt").write_bytes("\r\n".join(PLATES).encode("gbk"))
-        run = subprocess.run([program, "--service", f"127.0.0.1:{server.server_port}",
-                              "--batch", "list.txt", "--out", "out.csv", "--pause", "0"],
-                             cwd=folder, capture_output=True, timeout=60)
-        server.shutdown()
-        if run.returncode != 0:
-            sys.exit(f"exit code {run.returncode}: {run.stderr.decode(errors='replace')}")
-        raw = (folder / "out.csv").read_bytes()
-        if not raw.startswith(b"\xef\xbb\xbf"):
-            sys.exit("no UTF-8 BOM at the start of the CSV")
-        rows = list(csv.reader(io.StringIO(raw.decode("utf-8-sig"), newline="")))
-    expected_header = ["province", "plate", "count", "outcome", "answered_at"]
-    if rows[0] != expected_header:
-        sys.exit(f"header {rows[0]!r}")
-    got = [(r[0], r[1], r[2], r[3]) for r in rows[1:]]
-    want = [(p[0], p[1:], COUNTS[p[1:]], "found") for p in PLATES]
-    if got != want:
-        sys.exit(f"rows {got!r}, expected {want!r}")
-    for row in rows[1:]:
-        # 2026-12-12T22:30:05+08:00
-        stamp = row[4]
-        if len(stamp) != 25 or stamp[10] != "T" or stamp[19] not in "+-":
-            sys.exit(f"answered_at {stamp!r}")
-    print(f"{len(got)} records read back with their Chinese")
+        two_rounds_csv(program, port, folder)
+        two_rounds_json(program, port, folder)
+        first_release_continued(program, port, folder)
+    server.shutdown()
+    print("two rounds read back by csv and json, and a file of 1.0.0 continued")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,7 +39,6 @@ std::string Typed(std::u8string_view text) {
 // The helper reads a POSIX exit code as a signed byte (so that -1 reads as -1): 130 is -126.
 constexpr int kInterrupted = 130 - 256;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
 
 // The GBK plate fields the server saw, in order.
 std::vector<std::string> AskedPlates(const LoopbackServer& server) {
@@ -58,8 +58,9 @@ struct Row {
   std::string outcome;
   friend bool operator==(const Row&, const Row&) = default;
 };
-std::vector<Row> CsvRows(const std::string& file) {
-  std::vector<Row> rows;
+// The cells of each record of a CSV after its BOM and header (no cell of these tests is quoted).
+std::vector<std::vector<std::string>> CsvCells(const std::string& file) {
+  std::vector<std::vector<std::string>> rows;
   EXPECT_TRUE(file.starts_with(std::string(kBom) + kHeader)) << file;
   std::size_t at = kBom.size() + kHeader.size();
   while (at < file.size()) {
@@ -74,9 +75,17 @@ std::vector<Row> CsvRows(const std::string& file) {
         fields.back() += c;
       }
     }
-    EXPECT_EQ(fields.size(), 5u);
-    if (fields.size() == 5) rows.push_back({fields[0] + fields[1], fields[2], fields[3]});
+    EXPECT_EQ(fields.size(), 9u);
+    rows.push_back(std::move(fields));
     at = end + 2;
+  }
+  return rows;
+}
+
+std::vector<Row> CsvRows(const std::string& file) {
+  std::vector<Row> rows;
+  for (const auto& cells : CsvCells(file)) {
+    if (cells.size() == 9) rows.push_back({cells[0] + cells[1], cells[2], cells[3]});
   }
   return rows;
 }
@@ -91,7 +100,7 @@ TEST(CliOnePlate, EachOutcomeHasItsLineAndExitCode) {
   };
   const Case cases[] = {
       {"A12343", 0, u8"京A12343 共有 3 条违章\n", u8""},
-      {"E12345", 0, u8"京E12345 共有  条违章\n", u8""},
+      {"E12345", 5, u8"", u8"京E12345: no usable answer from the query service\n"},
       {"R12345", 4, u8"", u8"请于 30 秒之后再次查询！\n"},
       {"N12345", 5, u8"", u8"京N12345: no usable answer"},
   };
@@ -126,6 +135,9 @@ TEST(CliOnePlate, BadPlatesAndBadCommandLinesSendNothing) {
       {{"--service", "http://x/", "A"}, 2, "not a host name"},
       {{"--out", "x.csv", "A"}, 2, "--out"},
       {{"--format", "xml", "--batch", "x"}, 2, "--format"},
+      {{"--recheck-after", "30s", "--batch", "x"}, 2, "not a duration like 30d, 12h or 90m: 30s"},
+      {{"--recheck-after", "1d", "--new-round", "--batch", "x"}, 2, "excludes"},
+      {{"--new-round", "A"}, 2, "--new-round"},
   };
   for (const Case& c : cases) {
     Folder folder;
@@ -211,7 +223,10 @@ TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
                               {U8(u8"京R12345"), "5", "found"},
                               {U8(u8"京A12342"), "2", "found"}}));
 #ifndef _WIN32
-  EXPECT_EQ(ran.err, "");  // no terminal: no progress line
+  // No terminal: no progress line, only the round's summary.
+  EXPECT_TRUE(ran.err.starts_with("round of ")) << ran.err;
+  EXPECT_EQ(ran.err.find('\r'), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1) << ran.err;
 #endif
 }
 
@@ -336,7 +351,7 @@ TEST(CliResume, JsonLinesResumeTheSameWay) {
   for (std::size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 5u);
   EXPECT_TRUE(
-      file.starts_with(U8(u8"{\"province\":\"京\",\"plate\":\"A12341\",\"count\":\"1\","
+      file.starts_with(U8(u8"{\"province\":\"京\",\"plate\":\"A12341\",\"count\":1,"
                           u8"\"outcome\":\"found\",\"answered_at\":\"")))
       << file;
   EXPECT_EQ(file.find("{\"province\":{"), std::string::npos);
@@ -371,6 +386,322 @@ TEST(CliInterrupt, SigtermEndsALongWaitAtOnce) {
   EXPECT_EQ(server.RequestCount(), 1u);
 }
 #endif
+
+// A service whose count for each plate the test sets between runs; a plate without one gets a
+// page the program cannot use.
+class CountsByPlate {
+ public:
+  void Set(const std::string& plate, std::optional<std::string> count) {
+    std::lock_guard lock(mutex_);
+    counts_[plate] = std::move(count);
+  }
+  [[nodiscard]] LoopbackServer::Rule Rule() {
+    return [this](const std::string& plate) {
+      std::lock_guard lock(mutex_);
+      const auto it = counts_.find(plate);
+      if (it == counts_.end() || !it->second) return Answer{HttpReply(NoAnswerPage())};
+      return Answer{HttpReply(FoundPage(*it->second))};
+    };
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::optional<std::string>> counts_;
+};
+
+// What the service may put where the count goes; none of it is a count.
+const std::vector<std::string> kHostileCounts = {
+    "3\x1b]0;PWNED\x07\x1b[2J",
+    "=HYPERLINK(\"http://x.example/\",\"x\")",
+    "-2+3",
+    "@SUM(1)",
+    "three",
+    std::string(30, '9'),
+    "1\r\n2",
+    std::string("\xE2\x80\xAE") + "12",  // a right-to-left override
+    "",
+};
+
+// No byte a terminal acts on: no C0 control but tab and line ends, no DEL, no ESC.
+bool HoldsNoControls(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte == 0x7F;
+  });
+}
+
+TEST(CliTrust, ACountThatIsNoNumberIsNoUsableAnswerForOnePlate) {
+  for (const std::string& count : kHostileCounts) {
+    SCOPED_TRACE(count);
+    LoopbackServer server(Answer{HttpReply(FoundPage(count))});
+    Folder folder;
+    const Ran ran = RunCli(folder, {"--service", Service(server), Typed(u8"京A12345")});
+    EXPECT_EQ(ran.exit_code, 5);
+#ifndef _WIN32
+    EXPECT_EQ(ran.out, "");
+    EXPECT_TRUE(ran.err.starts_with(U8(u8"京A12345: no usable answer from the query service")))
+        << ran.err;
+    EXPECT_TRUE(HoldsNoControls(ran.err.substr(0, ran.err.size() - 1))) << ran.err;
+    EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1);
+#endif
+  }
+}
+
+// The plates of a list whose counts are all hostile: A12340, A12341, ...
+std::string HostileList(CountsByPlate& service) {
+  std::string list;
+  for (std::size_t i = 0; i < kHostileCounts.size(); ++i) {
+    const std::string plate = "A1234" + std::to_string(i);
+    service.Set(plate, kHostileCounts[i]);
+    list += U8(u8"京") + plate + "\n";
+  }
+  return list;
+}
+
+TEST(CliTrust, CountsThatAreNoNumbersAreRetriedThenRecordedAsFailed) {
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "JSON lines" : "CSV");
+    CountsByPlate counts;
+    LoopbackServer server(counts.Rule());
+    Folder folder;
+    WriteWhole(folder / "list.txt", HostileList(counts));
+    const std::string out = json ? "out.jsonl" : "out.csv";
+    const Ran ran = RunCli(
+        folder, {"--service", Service(server), "--batch", "list.txt", "--out", out, "--format",
+                 json ? "jsonl" : "csv", "--pause", "0", "--retries", "1", "--retry-wait", "0.01"});
+    EXPECT_EQ(ran.exit_code, 6);
+    EXPECT_EQ(server.RequestCount(), 2 * kHostileCounts.size());
+    const std::string file = ReadWhole(folder / out);
+    EXPECT_TRUE(HoldsNoControls(file));
+    if (json) {
+      std::size_t lines = 0;
+      for (std::size_t at = 0; (at = file.find('\n', at)) != std::string::npos; ++at) ++lines;
+      EXPECT_EQ(lines, kHostileCounts.size());
+      EXPECT_EQ(file.find("\"count\":\""), std::string::npos) << file;
+      EXPECT_EQ(file.find("\"outcome\":\"found\""), std::string::npos) << file;
+    } else {
+      const auto rows = CsvCells(file);
+      EXPECT_EQ(rows.size(), kHostileCounts.size());
+      for (const auto& cells : rows) {
+        ASSERT_EQ(cells.size(), 9u);
+        EXPECT_EQ(cells[2], "");
+        EXPECT_EQ(cells[3], "failed");
+      }
+    }
+  }
+}
+
+TEST(CliRounds, TwoRoundsCompareEachPlateWithItsPreviousCheck) {
+  CountsByPlate counts;
+  LoopbackServer server(counts.Rule());
+  Folder folder;
+  WriteWhole(folder / "list.txt", U8(u8"京A12341\n京B12342\n京C12343\n京D12344\n"));
+  const std::vector<std::string> arguments{
+      "--service", Service(server), "--batch", "list.txt",  "--out",
+      "out.csv",   "--pause",       "0",       "--retries", "0"};
+  counts.Set("A12341", "0");
+  counts.Set("B12342", "3");
+  counts.Set("C12343", "1");
+  EXPECT_EQ(RunCli(folder, arguments).exit_code, 6);  // D12344 got no usable answer
+
+  // Up, down, the same, and found after it failed.
+  counts.Set("A12341", "2");
+  counts.Set("B12342", "1");
+  counts.Set("D12344", "4");
+  std::vector<std::string> new_round = arguments;
+  new_round.push_back("--new-round");
+  const Ran second = RunCli(folder, new_round);
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_EQ(server.RequestCount(), 8u);
+  const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+  ASSERT_EQ(rows.size(), 8u);
+  // round, count, previous_count, previous_at, change
+  struct Expected {
+    const char* count;
+    const char* previous_count;
+    std::size_t previous_row;  // the row whose answered_at is previous_at; 8: none
+    const char* change;
+  };
+  const Expected expected[] = {
+      {"2", "0", 0, "'+2"}, {"1", "3", 1, "'-2"}, {"1", "1", 2, "0"}, {"4", "", 8, ""}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = rows[4 + i];
+    EXPECT_EQ(row[2], expected[i].count);
+    EXPECT_EQ(row[3], "found");
+    EXPECT_EQ(row[5], rows[4][5]);
+    EXPECT_NE(row[5], rows[0][5]);
+    EXPECT_EQ(rows[i][5], rows[0][5]);
+    EXPECT_EQ(row[6], expected[i].previous_count);
+    EXPECT_EQ(row[7], expected[i].previous_row < 8 ? rows[expected[i].previous_row][4] : "");
+    EXPECT_EQ(row[8], expected[i].change);
+  }
+  const std::string summary =
+      "1 more violations than at the previous check, 1 fewer, 1 the same, "
+      "1 first checks, 0 failed\n";
+#ifndef _WIN32
+  EXPECT_NE(second.err.find(summary), std::string::npos) << second.err;
+  EXPECT_NE(
+      second.err.find(U8(u8"  京A12341: 0 on ") + rows[0][4] + ", now 2 on " + rows[4][4] + "\n"),
+      std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.err.find('\x1b'), std::string::npos);  // not a terminal: no colour
+#endif
+
+  // Going on with a round that is complete asks nothing, and tells the same summary.
+  const Ran third = RunCli(folder, arguments);
+  EXPECT_EQ(third.exit_code, 0);
+  EXPECT_EQ(server.RequestCount(), 8u);
+#ifndef _WIN32
+  EXPECT_NE(third.err.find(summary), std::string::npos) << third.err;
+#endif
+}
+
+TEST(CliRounds, ANewRoundCutByAKillGoesOnWhereItStopped) {
+  Folder folder;
+  WriteWhole(folder / "list.txt", KillList(2));
+  const std::vector<std::string> arguments{"--batch", "list.txt", "--out",
+                                           "out.csv", "--pause",  "0"};
+  const auto by_last_digit = [](const std::string& plate) {
+    return Answer{HttpReply(FoundPage(plate.substr(plate.size() - 1)))};
+  };
+  {
+    LoopbackServer answering(by_last_digit);
+    std::vector<std::string> first = arguments;
+    first.insert(first.end(), {"--service", Service(answering)});
+    ASSERT_EQ(RunCli(folder, first).exit_code, 0);
+  }
+  {
+    LoopbackServer holding(ByPlate);
+    std::vector<std::string> cut = arguments;
+    cut.insert(cut.end(), {"--service", Service(holding), "--new-round"});
+    ChildProcess child(CliStart(folder, cut));
+    ASSERT_TRUE(holding.WaitForRequests(3));
+    EndAbruptly(child);
+  }
+  LoopbackServer answering(by_last_digit);
+  std::vector<std::string> second = arguments;
+  second.insert(second.end(), {"--service", Service(answering)});
+  EXPECT_EQ(RunCli(folder, second).exit_code, 0);
+  EXPECT_EQ(AskedPlates(answering), (std::vector<std::string>{"H12343", "A12344", "A12345"}));
+  const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+  ASSERT_EQ(rows.size(), 10u);
+  for (std::size_t i = 5; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i][5], rows[5][5]);  // one round, begun by the run that was cut
+    EXPECT_NE(rows[i][5], rows[0][5]);
+    EXPECT_EQ(rows[i][6], rows[i][2]);
+    EXPECT_EQ(rows[i][8], "0");
+  }
+}
+
+TEST(CliRounds, RecheckAfterBeginsANewRoundOnlyWhenTheLatestIsOlder) {
+  LoopbackServer server(ByPlate);
+  const std::vector<std::string> arguments{
+      "--service", Service(server), "--batch", "list.txt",        "--out", "out.csv", "--pause",
+      "0",         "--retries",     "0",       "--recheck-after", "30d"};
+  {
+    // A round of long ago: every plate is asked again.
+    Folder folder;
+    WriteWhole(folder / "list.txt", U8(u8"京A12341\n京A12342\n"));
+    WriteWhole(
+        folder / "out.csv",
+        std::string(kBom) + kHeader +
+            U8(u8"京,A12341,0,found,2020-01-01T08:00:00+08:00,2020-01-01T08:00:00+08:00,,,\r\n"
+               u8"京,A12342,2,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,,,\r\n"));
+    EXPECT_EQ(RunCli(folder, arguments).exit_code, 0);
+    EXPECT_EQ(AskedPlates(server), (std::vector<std::string>{"A12341", "A12342"}));
+    const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_NE(rows[2][5], rows[0][5]);
+    EXPECT_EQ(rows[2][8], "'+1");
+    EXPECT_EQ(rows[3][8], "0");
+    EXPECT_EQ(rows[3][7], "2020-01-01T08:00:01+08:00");
+  }
+  {
+    // A round begun just now: it goes on, and only the plate it did not find is asked.
+    Folder folder;
+    WriteWhole(folder / "list.txt", U8(u8"京A12343\n京N12344\n"));
+    EXPECT_EQ(RunCli(folder, arguments).exit_code, 6);
+    EXPECT_EQ(RunCli(folder, arguments).exit_code, 6);
+    EXPECT_EQ(AskedPlates(server),
+              (std::vector<std::string>{"A12341", "A12342", "A12343", "N12344", "N12344"}));
+    const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][5], rows[0][5]);
+  }
+}
+
+TEST(CliRecords, AFileOfTheFirstReleaseGoesOnAndStaysOneCsv) {
+  LoopbackServer server(ByPlate);
+  Folder folder;
+  WriteWhole(folder / "list.txt", U8(u8"京A12341\n京A12342\n"));
+  const std::string old_rows =
+      U8(u8"京,A12341,1,found,2026-10-01T09:00:00+08:00\r\n"
+         u8"京,A12342,,failed,2026-10-01T09:00:01+08:00\r\n");
+  WriteWhole(folder / "out.csv",
+             std::string(kBom) + "province,plate,count,outcome,answered_at\r\n" + old_rows);
+  const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                  "out.csv", "--pause", "0"});
+  EXPECT_EQ(ran.exit_code, 0) << ran.err;
+  EXPECT_EQ(AskedPlates(server), std::vector<std::string>{"A12342"});
+  const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{U8(u8"京"), "A12341", "1", "found",
+                                               "2026-10-01T09:00:00+08:00", "", "", "", ""}));
+  // The records of 1.0.0 were one round, begun with its first record; this run went on with it.
+  EXPECT_EQ(rows[2][2], "2");
+  EXPECT_EQ(rows[2][5], "2026-10-01T09:00:00+08:00");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.csv.upgrading"));
+
+  // JSON lines of 1.0.0, with their counts as strings.
+  WriteWhole(
+      folder / "out.jsonl",
+      U8(u8R"({"province":"京","plate":"A12341","count":"1","outcome":"found","answered_at":"2026-10-01T09:00:00+08:00"})"
+         u8"\n"));
+  EXPECT_EQ(RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                            "out.jsonl", "--format", "jsonl", "--pause", "0"})
+                .exit_code,
+            0);
+  EXPECT_EQ(AskedPlates(server), (std::vector<std::string>{"A12342", "A12342"}));
+}
+
+TEST(CliRecords, AFileWithALineThatIsNotARecordIsNamedAndKept) {
+  LoopbackServer server(ByPlate);
+  const std::string row =
+      U8(u8"京,A12341,1,found,2026-10-01T09:00:00+08:00,2026-10-01T09:00:00+08:00,,,\r\n");
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* err;  // empty: the file is taken
+  };
+  const Case cases[] = {
+      {"a note in the middle", std::string(kBom) + kHeader + row + "a note\r\n" + row,
+       "out.csv:3: not a record"},
+      {"one plate without a line end", U8(u8"京A12345"), "out.csv:1: "},
+      {"blank lines and an empty row", std::string(kBom) + kHeader + "\r\n" + row + ",,,,\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder folder;
+    WriteWhole(folder / "list.txt", U8(u8"京A12341\n京A12342\n"));
+    WriteWhole(folder / "out.csv", c.file);
+    const std::size_t asked = server.RequestCount();
+    const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                    "out.csv", "--pause", "0"});
+    if (std::string_view(c.err).empty()) {
+      EXPECT_EQ(ran.exit_code, 0);
+      EXPECT_EQ(server.RequestCount(), asked + 1);
+      continue;
+    }
+    EXPECT_EQ(ran.exit_code, 3);
+    EXPECT_EQ(server.RequestCount(), asked);
+    EXPECT_EQ(ReadWhole(folder / "out.csv"), c.file);
+#ifndef _WIN32
+    EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+#endif
+  }
+}
 
 }  // namespace
 }  // namespace vq::test

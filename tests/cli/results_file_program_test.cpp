@@ -23,8 +23,6 @@
 namespace vq::test {
 namespace {
 
-const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
-
 // A device every write to fails for want of room: Linux's, or the same through Wine's drive of
 // the root folder; empty on Windows itself, which has none.
 std::string FullDevice() {

@@ -1,4 +1,4 @@
-// The record lines as the writer makes them (the resume reader's tests read them back).
+// The record lines as the writer makes them, and read back by the reader.
 #include <ctime>
 #include <string>
 
@@ -16,56 +16,98 @@ namespace {
 using test::Gbk;
 using test::Utf8;
 
-Record Found(std::u8string_view count) {
-  return {Gbk(u8"京"), "A12345", Gbk(count), true, "2026-12-12T22:30:05+08:00"};
+constexpr const char* kAt = "2026-12-12T22:30:05+08:00";
+constexpr const char* kRound = "2026-12-12T22:00:00+08:00";
+constexpr const char* kBefore = "2026-11-12T22:30:05+08:00";
+
+Record Found(std::int64_t count, std::optional<Check> previous = std::nullopt) {
+  return {Gbk(u8"京"), "A12345", count, kAt, kRound, std::move(previous)};
 }
 
-struct CsvCase {
-  const char* name;
-  Record record;
-  std::u8string_view line;
-};
+Record Failed(std::optional<Check> previous = std::nullopt) {
+  return {Gbk(u8"川"), "B00001", std::nullopt, kAt, kRound, std::move(previous)};
+}
 
-TEST(RecordLine, CsvQuotesOnlyWhatRfc4180Asks) {
-  const CsvCase cases[] = {
-      {"plain", Found(u8"3"), u8"京,A12345,3,found,2026-12-12T22:30:05+08:00\r\n"},
-      {"comma and quote", Found(u8"1,\"2\""),
-       u8"京,A12345,\"1,\"\"2\"\"\",found,2026-12-12T22:30:05+08:00\r\n"},
-      {"line break", Found(u8"1\n2"), u8"京,A12345,\"1\n2\",found,2026-12-12T22:30:05+08:00\r\n"},
-      {"failed", Record{Gbk(u8"川"), "B00001", "", false, "2026-01-02T03:04:05-05:30"},
-       u8"川,B00001,,failed,2026-01-02T03:04:05-05:30\r\n"},
+TEST(RecordLine, CsvCellsAreGuardedAndQuotedAsRfc4180Asks) {
+  struct Case {
+    const char* name;
+    Record record;
+    std::u8string_view line;
   };
-  for (const CsvCase& c : cases) {
+  const Case cases[] = {
+      {"a first check", Found(3),
+       u8"京,A12345,3,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,,,\r\n"},
+      {"more", Found(3, Check{1, kBefore}),
+       u8"京,A12345,3,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,1,"
+       u8"2026-11-12T22:30:05+08:00,'+2\r\n"},
+      {"fewer", Found(0, Check{1, kBefore}),
+       u8"京,A12345,0,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,1,"
+       u8"2026-11-12T22:30:05+08:00,'-1\r\n"},
+      {"the same", Found(1, Check{1, kBefore}),
+       u8"京,A12345,1,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,1,"
+       u8"2026-11-12T22:30:05+08:00,0\r\n"},
+      {"failed after a found check", Failed(Check{4, kBefore}),
+       u8"川,B00001,,failed,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,4,"
+       u8"2026-11-12T22:30:05+08:00,\r\n"},
+      {"risky and quoted cells", Record{Gbk(u8"京"), "A1", 1, "=1+2", "@x,\"y\"", std::nullopt},
+       u8"京,A1,1,found,'=1+2,\"'@x,\"\"y\"\"\",,,\r\n"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RecordLine(c.record, RecordFormat::kCsv), Utf8(c.line));
   }
-  EXPECT_EQ(HeaderLine(RecordFormat::kCsv), "province,plate,count,outcome,answered_at\r\n");
+  EXPECT_EQ(HeaderLine(RecordFormat::kCsv),
+            "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change\r\n");
   EXPECT_EQ(HeaderLine(RecordFormat::kJsonLines), "");
 }
 
-TEST(RecordLine, JsonLinesAreOneObjectWithTheCountAsAString) {
-  const std::string line = RecordLine(Found(u8"3\"x"), RecordFormat::kJsonLines);
-  ASSERT_FALSE(line.empty());
-  EXPECT_EQ(line.back(), '\n');
+TEST(RecordLine, JsonLinesHoldNumbersAndNulls) {
+  const auto up =
+      nlohmann::json::parse(RecordLine(Found(3, Check{1, kBefore}), RecordFormat::kJsonLines));
+  EXPECT_EQ(up.at("province").get<std::string>(), Utf8(u8"京"));
+  EXPECT_EQ(up.at("count"), 3);
+  EXPECT_EQ(up.at("outcome"), "found");
+  EXPECT_EQ(up.at("round"), kRound);
+  EXPECT_EQ(up.at("previous_count"), 1);
+  EXPECT_EQ(up.at("previous_at"), kBefore);
+  EXPECT_EQ(up.at("change"), 2);
+  const std::string line = RecordLine(Failed(), RecordFormat::kJsonLines);
   EXPECT_EQ(line.find('\n'), line.size() - 1);
-  const auto object = nlohmann::json::parse(line);
-  EXPECT_EQ(object.at("province").get<std::string>(), Utf8(u8"京"));
-  EXPECT_EQ(object.at("plate"), "A12345");
-  EXPECT_EQ(object.at("count"), "3\"x");
-  EXPECT_EQ(object.at("outcome"), "found");
-  EXPECT_EQ(object.at("answered_at"), "2026-12-12T22:30:05+08:00");
+  const auto failed = nlohmann::json::parse(line);
+  EXPECT_TRUE(failed.at("count").is_null());
+  EXPECT_TRUE(failed.at("previous_count").is_null());
+  EXPECT_TRUE(failed.at("previous_at").is_null());
+  EXPECT_TRUE(failed.at("change").is_null());
 }
 
-TEST(RecordLine, TheResumeReaderTakesEveryFoundRecordBack) {
+// Whatever the writer writes, the reader reads back as the same record.
+TEST(RecordLine, EveryRecordReadsBackAsWritten) {
+  const Record records[] = {
+      Found(3),
+      Found(3, Check{1, kBefore}),
+      Found(0, Check{7, kBefore}),
+      Found(999999999, Check{999999999, kBefore}),
+      Failed(),
+      Failed(Check{4, kBefore}),
+      Record{Gbk(u8"粤"), Gbk(u8"B1234学"), 0, "'quoted, \"and\" odd", "-r", Check{2, "+x"}},
+  };
   for (const RecordFormat format : {RecordFormat::kCsv, RecordFormat::kJsonLines}) {
-    const Record failed{Gbk(u8"川"), "B00001", "", false, "2026-01-02T03:04:05+08:00"};
-    const std::string bom = format == RecordFormat::kCsv ? std::string(kUtf8Bom) : "";
-    const std::string file =
-        bom + HeaderLine(format) + RecordLine(Found(u8"1,2"), format) + RecordLine(failed, format);
-    const AnsweredRecords records = ReadAnsweredRecords(file, format);
-    EXPECT_EQ(records.intact_bytes, file.size());
-    EXPECT_EQ(records.answered.size(), 1u);
-    EXPECT_TRUE(records.answered.contains(std::string(Gbk(u8"京A12345").View())));
+    for (const Record& record : records) {
+      std::string line = RecordLine(record, format);
+      SCOPED_TRACE(line);
+      line.pop_back();
+      if (line.ends_with('\r')) line.pop_back();
+      const std::optional<StoredRecord> read = ReadRecordLine(line, format);
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(read->province, GbkToUtf8(record.province));
+      EXPECT_EQ(read->plate, GbkToUtf8(record.plate));
+      EXPECT_EQ(read->found, record.count.has_value());
+      EXPECT_EQ(read->count, record.count);
+      EXPECT_EQ(read->answered_at, record.answered_at);
+      EXPECT_EQ(read->round, record.round);
+      EXPECT_EQ(read->previous, record.previous);
+      EXPECT_EQ(read->change, ChangeOf(record));
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 #include "list_engine/input/answered_records.h"
 
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,141 +13,218 @@
 namespace vq::list {
 namespace {
 
-using test::Gbk;
 using test::Utf8;
 
-// The answered plates as GBK keys, from UTF-8 spellings.
-std::unordered_set<std::string> Keys(std::initializer_list<std::u8string_view> plates) {
-  std::unordered_set<std::string> keys;
-  for (const std::u8string_view plate : plates) keys.insert(std::string(Gbk(plate).View()));
-  return keys;
-}
-
 const std::string kBom = "\xEF\xBB\xBF";
-const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
+const std::string kHeader = std::string(kCsvHeader) + "\r\n";
+const std::string kOldHeader = std::string(kCsvHeaderOfFiveColumns) + "\r\n";
+constexpr std::string_view kR1 = "2026-11-01T08:00:00+08:00";
+constexpr std::string_view kR2 = "2026-12-01T08:00:00+08:00";
 
-std::string CsvLine(std::u8string_view line) {
-  return std::string(Utf8(line)) + "\r\n";
+std::string Line(std::u8string_view line, RecordFormat format) {
+  return std::string(Utf8(line)) + (format == RecordFormat::kCsv ? "\r\n" : "\n");
 }
 
-std::string JsonLine(std::u8string_view line) {
-  return std::string(Utf8(line)) + "\n";
+// The plates' checks as a readable map: UTF-8 plate -> "this_round|before" as count@at.
+std::map<std::string, std::string> Checks(const AnsweredRecords& records) {
+  const auto shown = [](const std::optional<Check>& check) {
+    return check ? std::to_string(check->count) + "@" + check->at : std::string("-");
+  };
+  std::map<std::string, std::string> checks;
+  for (const auto& [key, plate] : records.plates) {
+    checks[GbkToUtf8(Text(key))] = shown(plate.this_round) + "|" + shown(plate.before);
+  }
+  return checks;
 }
 
 struct Case {
   const char* name;
-  std::string intact;  // the whole records
+  std::string intact;  // the lines kept
   std::string torn;    // what follows them and is cut
-  std::unordered_set<std::string> answered;
-  bool has_header;
+  std::string latest_round;
+  std::map<std::string, std::string> checks;
 };
 
 void Check(const Case& c, RecordFormat format) {
   SCOPED_TRACE(c.name);
   const AnsweredRecords records = ReadAnsweredRecords(c.intact + c.torn, format);
+  EXPECT_EQ(records.problem_line, 0u) << records.problem;
   EXPECT_EQ(records.intact_bytes, c.intact.size());
-  EXPECT_EQ(records.answered, c.answered);
-  EXPECT_EQ(records.has_header, c.has_header);
+  EXPECT_EQ(records.latest_round, c.latest_round);
+  EXPECT_EQ(Checks(records), c.checks);
 }
 
-TEST(AnsweredRecords, ReadsBackTheCsvRecords) {
-  const std::string found = CsvLine(u8"京,A12345,3,found,2026-12-12T22:30:05+08:00");
-  const std::string failed = CsvLine(u8"沪,B23456,,failed,2026-12-12T22:30:09+08:00");
-  const Case cases[] = {
-      {"BOM, header, found and failed", kBom + kHeader + found + failed, "", Keys({u8"京A12345"}),
-       true},
-      {"quoted fields",
-       kBom + kHeader +
-           CsvLine(u8"\"京\",\"A12345\",\"3\",\"found\",\"2026-12-12T22:30:05+08:00\""),
-       "", Keys({u8"京A12345"}), true},
-      {"LF ends and no BOM",
-       "province,plate,count,outcome,answered_at\n" +
-           std::string(Utf8(u8"京A,A1,0,found,t\n京,A12345,0,found,t\n")),
-       "", Keys({u8"京A12345"}), true},
-      {"failed, then found on a re-run",
-       kHeader + failed + CsvLine(u8"沪,B23456,0,found,2026-12-13T08:00:00+08:00"), "",
-       Keys({u8"沪B23456"}), true},
-      {"a torn last record", kBom + kHeader + found,
-       std::string(Utf8(u8"沪,B23456,1,found,2026-12-12T22:30:09+08:00")), Keys({u8"京A12345"}),
-       true},
-      {"a torn last record cut before its LF", kBom + kHeader + found,
-       std::string(Utf8(u8"沪,B23456,1,found,2026-12-12T22:30:09+08:00\r")), Keys({u8"京A12345"}),
-       true},
-      {"a last line with its end that is not a whole record", kBom + kHeader + found,
-       CsvLine(u8"沪,B23456,1,fou"), Keys({u8"京A12345"}), true},
-      {"a last line with a quote left open", kBom + kHeader + found,
-       CsvLine(u8"沪,\"B23456,1,found,t"), Keys({u8"京A12345"}), true},
-      {"a torn header", "", kBom + "province,pla", {}, false},
-      {"the header alone", kBom + kHeader, "", {}, true},
-      {"records without a header", found, "", Keys({u8"京A12345"}), false},
-      {"a line that is not ours in the middle",
-       kBom + kHeader + CsvLine(u8"中,A1,3,found,t") + CsvLine(u8"京,A1,3,found") +
-           CsvLine(u8"京,A1,3,found,t,extra") + CsvLine(u8"京,,3,found,t") +
-           CsvLine(u8"京,A1,,found,t") + found,
-       "", Keys({u8"京A12345"}), true},
-      {"a plate GBK cannot hold", kBom + kHeader + CsvLine(u8"京,A\U0001F600,1,found,t") + found,
-       "", Keys({u8"京A12345"}), true},
-      {"an empty file", "", "", {}, false},
-  };
-  for (const Case& c : cases) Check(c, RecordFormat::kCsv);
+std::string U(std::u8string_view text) {
+  return std::string(Utf8(text));
 }
 
-TEST(AnsweredRecords, ReadsBackTheJsonLines) {
-  const std::string found = JsonLine(
-      u8R"({"province":"京","plate":"A12345","count":"3","outcome":"found","answered_at":"2026-12-12T22:30:05+08:00"})");
-  const std::string failed = JsonLine(
-      u8R"({"province":"沪","plate":"B23456","count":"","outcome":"failed","answered_at":"2026-12-12T22:30:09+08:00"})");
+TEST(AnsweredRecords, ReadsTheRoundsOfACsv) {
+  constexpr auto csv = RecordFormat::kCsv;
+  const std::string r1_found =
+      Line(u8"京,A12345,0,found,2026-11-01T08:01:00+08:00,2026-11-01T08:00:00+08:00,,,", csv);
+  const std::string r1_other =
+      Line(u8"沪,B23456,4,found,2026-11-01T08:02:00+08:00,2026-11-01T08:00:00+08:00,,,", csv);
+  const std::string r2_up = Line(
+      u8"京,A12345,2,found,2026-12-01T08:01:00+08:00,2026-12-01T08:00:00+08:00,0,"
+      u8"2026-11-01T08:01:00+08:00,'+2",
+      csv);
+  const std::string r2_failed = Line(
+      u8"沪,B23456,,failed,2026-12-01T08:02:00+08:00,2026-12-01T08:00:00+08:00,4,"
+      u8"2026-11-01T08:02:00+08:00,",
+      csv);
   const Case cases[] = {
-      {"found and failed", found + failed, "", Keys({u8"京A12345"}), false},
-      {"keys in another order, escapes, extra keys",
-       JsonLine(
-           u8R"({ "outcome" : "found", "count":"0", "plate":"B\u0032345\u5B66", "province":"\u6CAA", "answered_at":"t", "note":1 })"),
-       "", Keys({u8"沪B2345学"}), false},
-      {"CR LF ends", found.substr(0, found.size() - 1) + "\r\n", "", Keys({u8"京A12345"}), false},
-      {"a torn last record", found, failed.substr(0, 40), Keys({u8"京A12345"}), false},
-      {"a whole object without its line end", found, failed.substr(0, failed.size() - 1),
-       Keys({u8"京A12345"}), false},
-      {"lines that are not ours in the middle",
-       JsonLine(
-           u8R"({"province":"京","plate":"A1","count":3,"outcome":"found","answered_at":"t"})") +
-           JsonLine(u8R"({"province":"京","plate":"A1","outcome":"found","answered_at":"t"})") +
-           JsonLine(u8R"(["京","A1","3","found","t"])") + JsonLine(u8"not json") + JsonLine(u8"") +
-           JsonLine(
-               u8R"({"province":"京","plate":"A\u0000","count":"3","outcome":"found","answered_at":"t"})") +
-           found,
-       "", Keys({u8"京A12345"}), false},
-      {"a last line with its end that is not a record", found, JsonLine(u8R"({"province":)"),
-       Keys({u8"京A12345"}), false},
-      {"an empty file", "", "", {}, false},
+      {"one round",
+       kBom + kHeader + r1_found + r1_other,
+       "",
+       std::string(kR1),
+       {{U(u8"京A12345"), "0@2026-11-01T08:01:00+08:00|-"},
+        {U(u8"沪B23456"), "4@2026-11-01T08:02:00+08:00|-"}}},
+      {"two rounds, a torn line cut",
+       kBom + kHeader + r1_found + r1_other + r2_up + r2_failed,
+       r1_found.substr(0, 30),
+       std::string(kR2),
+       {{U(u8"京A12345"), "2@2026-12-01T08:01:00+08:00|0@2026-11-01T08:01:00+08:00"},
+        {U(u8"沪B23456"), "-|4@2026-11-01T08:02:00+08:00"}}},
+      {"blank lines and empty rows skipped",
+       kBom + kHeader + "\r\n" + r1_found + ",,,,,,,,\r\n  \r\n,,,,\r\n",
+       "",
+       std::string(kR1),
+       {{U(u8"京A12345"), "0@2026-11-01T08:01:00+08:00|-"}}},
+      {"the header alone, no BOM", kHeader, "", "", {}},
+      {"a torn header", "", kBom + "province,pla", "", {}},
+      {"a torn header of 1.0.0", "", "province,plate,count,outcome,answered_at", "", {}},
+      {"an empty file", "", "", "", {}},
+      {"a file of 1.0.0: one round from its earliest record",
+       kBom + kOldHeader + Line(u8"京,A12345,3,found,2026-10-02T09:00:00+08:00", csv) +
+           Line(u8"沪,B23456,1,found,2026-10-01T09:00:00+08:00", csv) +
+           Line(u8"粤,C34567,=1+2,found,2026-10-03T09:00:00+08:00", csv) +
+           Line(u8"川,D45678,,failed,2026-10-03T09:00:00+08:00", csv),
+       "",
+       "2026-10-01T09:00:00+08:00",
+       {{U(u8"京A12345"), "3@2026-10-02T09:00:00+08:00|-"},
+        {U(u8"沪B23456"), "1@2026-10-01T09:00:00+08:00|-"}}},
+      {"a file of 1.0.0 with a new round after it",
+       kBom + kOldHeader + Line(u8"京,A12345,3,found,2026-10-02T09:00:00+08:00", csv) + r2_up,
+       "",
+       std::string(kR2),
+       {{U(u8"京A12345"), "2@2026-12-01T08:01:00+08:00|3@2026-10-02T09:00:00+08:00"}}},
   };
-  for (const Case& c : cases) Check(c, RecordFormat::kJsonLines);
+  for (const Case& c : cases) Check(c, csv);
+  const AnsweredRecords old = ReadAnsweredRecords(kBom + kOldHeader, csv);
+  EXPECT_TRUE(old.has_header);
+  EXPECT_TRUE(old.five_columns);
+  const AnsweredRecords current = ReadAnsweredRecords(kBom + kHeader, csv);
+  EXPECT_TRUE(current.has_header);
+  EXPECT_FALSE(current.five_columns);
+}
+
+TEST(AnsweredRecords, ReadsTheRoundsOfJsonLines) {
+  constexpr auto json = RecordFormat::kJsonLines;
+  const std::string old_found = Line(
+      u8R"({"province":"京","plate":"A12345","count":"3","outcome":"found","answered_at":"2026-10-02T09:00:00+08:00"})",
+      json);
+  const std::string old_failed = Line(
+      u8R"({"province":"沪","plate":"B23456","count":"","outcome":"failed","answered_at":"2026-10-01T09:00:00+08:00"})",
+      json);
+  const std::string down = Line(
+      u8R"({"province":"京","plate":"A12345","count":1,"outcome":"found","answered_at":"2026-12-01T08:01:00+08:00","round":"2026-12-01T08:00:00+08:00","previous_count":3,"previous_at":"2026-10-02T09:00:00+08:00","change":-2})",
+      json);
+  const std::string failed = Line(
+      u8R"({"province":"沪","plate":"B23456","count":null,"outcome":"failed","answered_at":"2026-12-01T08:02:00+08:00","round":"2026-12-01T08:00:00+08:00","previous_count":null,"previous_at":null,"change":null})",
+      json);
+  const Case cases[] = {
+      {"a file of 1.0.0",
+       old_found + old_failed,
+       "",
+       "2026-10-02T09:00:00+08:00",
+       {{U(u8"京A12345"), "3@2026-10-02T09:00:00+08:00|-"}}},
+      {"then a round, a blank line and a torn line",
+       old_found + old_failed + "\n" + down + failed,
+       "{\"province\":\"",
+       std::string(kR2),
+       {{U(u8"京A12345"), "1@2026-12-01T08:01:00+08:00|3@2026-10-02T09:00:00+08:00"}}},
+      {"CR LF ends",
+       old_found.substr(0, old_found.size() - 1) + "\r\n",
+       "",
+       "2026-10-02T09:00:00+08:00",
+       {{U(u8"京A12345"), "3@2026-10-02T09:00:00+08:00|-"}}},
+      {"a torn first line of ours", "", "{\"province\":\"\xE4\xBA", "", {}},
+  };
+  for (const Case& c : cases) Check(c, json);
+}
+
+// A file that is not all our records is named by its first line that is not one, and kept.
+TEST(AnsweredRecords, NamesTheFirstLineThatIsNotARecord) {
+  struct Problem {
+    const char* name;
+    RecordFormat format;
+    std::string file;
+    std::uint64_t line;
+  };
+  constexpr auto csv = RecordFormat::kCsv;
+  constexpr auto json = RecordFormat::kJsonLines;
+  const std::string found = Line(u8"京,A12345,3,found,t,r,,,", csv);
+  const Problem problems[] = {
+      {"one plate without a line end", csv, U(u8"京A12345"), 1},
+      {"one plate without a line end, as JSON", json, U(u8"京A12345"), 1},
+      {"a minified JSON", json, R"({"a":1})", 1},
+      {"a minified JSON after blank lines", json, "\n\n{\"a\":1}", 3},
+      {"a note", csv, "a note\nmore\n", 1},
+      {"records without a header", csv, found, 1},
+      {"a line in the middle", csv, kHeader + found + Line(u8"京,A1,3,fou", csv) + found, 3},
+      {"an unknown province", csv, kHeader + Line(u8"中,A1,3,found,t,r,,,", csv), 2},
+      {"a quote left open", csv, kHeader + Line(u8"京,\"A1,3,found,t,r,,,", csv), 2},
+      {"six cells", csv, kHeader + Line(u8"京,A1,3,found,t,r", csv), 2},
+      {"a found count that is no number", csv, kHeader + Line(u8"京,A1,x,found,t,r,,,", csv), 2},
+      {"a change without a round", csv, kHeader + Line(u8"京,A1,3,found,t,,,,+1", csv), 2},
+      {"a previous count without its time", csv, kHeader + Line(u8"京,A1,3,found,t,r,2,,", csv), 2},
+      {"a plate GBK cannot hold", csv, kHeader + Line(u8"京,A\U0001F600,1,found,t,r,,,", csv), 2},
+      {"not JSON", json, "\n\nnot json\n", 3},
+      {"an array", json, Line(u8R"(["京","A1","3","found","t"])", json), 1},
+      {"a key missing", json,
+       Line(u8R"({"province":"京","plate":"A1","outcome":"found","answered_at":"t"})", json), 1},
+      {"a count as an object", json,
+       Line(u8R"({"province":"京","plate":"A1","count":{},"outcome":"found","answered_at":"t"})",
+            json),
+       1},
+      {"a zero byte in the plate", json,
+       Line(
+           u8R"({"province":"京","plate":"A\u0000","count":"3","outcome":"found","answered_at":"t"})",
+           json),
+       1},
+  };
+  for (const Problem& p : problems) {
+    SCOPED_TRACE(p.name);
+    const AnsweredRecords records = ReadAnsweredRecords(p.file, p.format);
+    EXPECT_EQ(records.problem_line, p.line);
+    EXPECT_FALSE(records.problem.empty());
+  }
 }
 
 TEST(AnsweredRecords, ReadsEachFormatOnlyAsItself) {
-  const std::string csv = kBom + kHeader + CsvLine(u8"京,A12345,3,found,t");
-  const AnsweredRecords as_json = ReadAnsweredRecords(csv, RecordFormat::kJsonLines);
-  EXPECT_TRUE(as_json.answered.empty());
-  EXPECT_EQ(as_json.intact_bytes, 0u);
-  const std::string json = JsonLine(
-      u8R"({"province":"京","plate":"A12345","count":"3","outcome":"found","answered_at":"t"})");
-  const AnsweredRecords as_csv = ReadAnsweredRecords(json, RecordFormat::kCsv);
-  EXPECT_TRUE(as_csv.answered.empty());
-  EXPECT_EQ(as_csv.intact_bytes, 0u);
+  const std::string csv = kBom + kHeader + Line(u8"京,A12345,3,found,t,r,,,", RecordFormat::kCsv);
+  EXPECT_NE(ReadAnsweredRecords(csv, RecordFormat::kJsonLines).problem_line, 0u);
+  const std::string json =
+      Line(u8R"({"province":"京","plate":"A12345","count":3,"outcome":"found","answered_at":"t"})",
+           RecordFormat::kJsonLines);
+  EXPECT_NE(ReadAnsweredRecords(json, RecordFormat::kCsv).problem_line, 0u);
 }
 
-// The keys are what a re-run compares the plates of its list with.
-TEST(AnsweredRecords, LeaveARerunTheListsPlatesNotFound) {
+// The keys are what a run compares the plates of its list with.
+TEST(AnsweredRecords, KeysAreTheListsWholePlates) {
   const PlateList list = ReadPlateList(Utf8(u8"京a12345\n沪B23456\n粤B1234学\n"));
   const AnsweredRecords records =
-      ReadAnsweredRecords(kBom + kHeader + CsvLine(u8"粤,B1234学,0,found,t") +
-                              CsvLine(u8"沪,B23456,,failed,t") + CsvLine(u8"京,A12345,2,found,t"),
+      ReadAnsweredRecords(kBom + kHeader + Line(u8"粤,B1234学,0,found,t,r,,,", RecordFormat::kCsv) +
+                              Line(u8"沪,B23456,,failed,t,r,,,", RecordFormat::kCsv) +
+                              Line(u8"京,A12345,2,found,t,r,,,", RecordFormat::kCsv),
                           RecordFormat::kCsv);
   std::vector<std::string> left;
   for (const ListedPlate& plate : list.plates) {
-    const Text whole = FullPlate(plate);
-    if (!records.answered.contains(std::string(whole.View()))) left.push_back(GbkToUtf8(whole));
+    const auto it = records.plates.find(std::string(FullPlate(plate).View()));
+    if (it == records.plates.end() || !it->second.this_round)
+      left.push_back(GbkToUtf8(FullPlate(plate)));
   }
-  EXPECT_EQ(left, std::vector<std::string>{std::string(Utf8(u8"沪B23456"))});
+  EXPECT_EQ(left, std::vector<std::string>{U(u8"沪B23456")});
 }
 
 }  // namespace

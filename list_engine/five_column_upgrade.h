@@ -1,0 +1,16 @@
+// A CSV of 1.0.0 (five columns) made one with every column before new records go into it: the
+// header names all columns and each old row gets the empty cells of the new ones, so that the
+// file stays one valid CSV. Written whole to a file beside it, then renamed over it, so that a
+// kill or a full disk leaves either the old file or the new one, never a part.
+#pragma once
+
+#include <string>
+
+namespace vq::list {
+
+// `bytes` is the file at `path_utf8`, read as a CSV of 1.0.0 with no problem; on success it is
+// the file as rewritten. False with `error` set (the file untouched) when it cannot be done.
+[[nodiscard]] bool UpgradeFiveColumnCsv(const std::string& path_utf8, std::string& bytes,
+                                        std::string& error);
+
+}  // namespace vq::list
