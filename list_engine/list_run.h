@@ -1,5 +1,5 @@
-// The run over a list: each plate asked until settled, one record per plate, the pause between a
-// worker's queries, side by side only with jobs > 1 (and then still one rate-limit pause for all).
+// The run over a list: each plate asked until settled, one record per plate, side by side only
+// with jobs > 1; the pause between plates and the rate-limit wait hold for the run as a whole.
 #pragma once
 
 #include <cstdint>

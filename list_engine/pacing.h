@@ -23,7 +23,7 @@ class Waiter {
 };
 
 struct Pacing {
-  Clock::duration pause = std::chrono::seconds(2);       // between one worker's queries
+  Clock::duration pause = std::chrono::seconds(2);       // between plates, for all workers
   Clock::duration rate_wait = std::chrono::seconds(30);  // after a rate-limit page, for all
   Clock::duration retry_wait = std::chrono::seconds(5);  // before the first retry; doubles
   int retries = 3;                                       // after the first unusable answer

@@ -24,8 +24,9 @@ void AppendCodePointEscape(std::string& out, std::uint32_t code_point) {
 
 // The code point of a valid UTF-8 character of two or three bytes (the only lengths checked here).
 std::uint32_t CodePoint(std::string_view character) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(
-                                             static_cast<unsigned char>(character[i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(character[i]));
+  };
   if (character.size() == 2) return ((byte(0) & 0x1FU) << 6U) | (byte(1) & 0x3FU);
   return ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
 }

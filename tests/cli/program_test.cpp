@@ -163,7 +163,8 @@ TEST(CliOnePlate, BadPlatesAndBadCommandLinesSendNothing) {
       {{"XA12345"}, 3, "XA12345: does not start with one of the 31 province characters"},
       {{}, 2, "give either plates or --batch FILE"},
       {{"--pause", "-1", "A"}, 2, "--pause"},
-      {{"--service", "http://x/", "A"}, 2, "not a host name"},
+      {{"--service", "http://x/", "A"}, 2, "leave out http://"},
+      {{"--service", "x y", "A"}, 2, "not a host name"},
       {{"--out", "x.csv", "A"}, 2, "--out"},
       {{"--format", "xml", "--batch", "x"}, 2, "--format"},
   };
