@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "cli/console.h"
 
@@ -27,6 +28,27 @@ bool WriteText(Stream stream, std::string_view utf8) {
     utf8.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+std::string WriteProblem() {
+  switch (errno) {
+    case EBADF:
+      return "closed";
+    case ENOSPC:
+      return "no space left on the device";
+    case EPIPE:
+      return "the reader has gone";
+    default:
+      return std::strerror(errno);
+  }
+}
+
+bool InputIsTerminal() {
+  return isatty(STDIN_FILENO) == 1;
+}
+
+std::string_view EndOfInputKeys() {
+  return "Ctrl-D";
 }
 
 FileRead ReadStandardInput(std::uint64_t limit) {

@@ -1,5 +1,7 @@
 #include "cli/run_cli.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "list_engine/input/plate_list.h"
 #include "list_engine/list_run.h"
 #include "list_engine/local_time.h"
+#include "list_engine/printable.h"
 #include "list_engine/records_out.h"
 #include "list_engine/run_stop.h"
 #include "list_engine/service.h"
@@ -33,6 +36,8 @@ using list::kPlateListByteLimit;
 using list::ListRunCounts;
 using list::LocalIsoTime;
 using list::PlateList;
+using list::Printable;
+using list::PrintableInLine;
 using list::ReadPlateArgument;
 using list::ReadPlateList;
 using list::ReadWholeFile;
@@ -49,6 +54,19 @@ void Say(Terminal& terminal, std::string_view text) {
   terminal.Write(Stream::kError, text);
 }
 
+// Until the first query is about to start, an interruption has nothing to finish and ends the
+// process at once: a read blocked on a terminal or a pipe would not notice the run's stop.
+std::atomic<bool> g_nothing_to_finish{true};
+
+void StartFinishing() {
+  g_nothing_to_finish = false;
+}
+
+// A file name, or standard input or output, as a message names it.
+std::string Named(const std::string& name, const char* standard) {
+  return name.empty() || name == "-" ? std::string(standard) : PrintableInLine(name);
+}
+
 Answer AskOnce(const Options& options, const ListedPlate& plate, RunStop& stop) {
   ExchangeStop exchange_stop;
   stop.Attach(exchange_stop);
@@ -61,6 +79,7 @@ Answer AskOnce(const Options& options, const ListedPlate& plate, RunStop& stop) 
 // Plates typed on the command line: each asked once, as the window asks, its line printed.
 int RunPlates(const Options& options, RunStop& stop) {
   std::vector<ListedPlate> plates;
+  std::unordered_set<std::string> typed;
   bool bad = false;
   for (const std::string& argument : options.plates) {
     const auto read = ReadPlateArgument(argument);
@@ -69,32 +88,39 @@ int RunPlates(const Options& options, RunStop& stop) {
       bad = true;
       continue;
     }
+    // A plate typed twice is asked once, as a list asks it.
+    if (!typed.insert(std::string(FullPlate(std::get<ListedPlate>(read)).View())).second) continue;
     plates.push_back(std::get<ListedPlate>(read));
     if (plates.back().unusual_shape) Say(UnusualShapeLine("warning", plates.back()));
   }
   if (bad) return kExitBadInput;
 
+  StartFinishing();
   const bool one = plates.size() == 1;
   int exit_code = kExitAnswered;
   for (std::size_t i = 0; i < plates.size(); ++i) {
     const ListedPlate& plate = plates[i];
     if (i > 0 && !stop.WaitUntil(stop.Now() + options.pacing.pause)) return kExitInterrupted;
     const Answer answer = AskOnce(options, plate, stop);
-    const std::string whole = GbkToUtf8(FullPlate(plate));
+    const std::string whole = PrintableInLine(GbkToUtf8(FullPlate(plate)));
     // With several plates a message says which one it is about.
     const std::string about = one ? "" : whole + ": ";
     switch (answer.kind) {
-      case Answer::Kind::kFound:
-        WriteText(Stream::kOutput, GbkToUtf8(ResultLine(ProvinceAbbreviation(plate.province_index),
-                                                        plate.plate, answer.count)) +
-                                       "\n");
+      case Answer::Kind::kFound: {
+        const std::string line = PrintableInLine(GbkToUtf8(
+            ResultLine(ProvinceAbbreviation(plate.province_index), plate.plate, answer.count)));
+        if (!WriteText(Stream::kOutput, line + "\n")) {
+          Say("standard output: the result cannot be written (" + WriteProblem() + ")\n");
+          return kExitBadInput;
+        }
         break;
+      }
       case Answer::Kind::kRateLimited:
         Say(about + GbkToUtf8(RateLimitMessage()) + "\n");
         exit_code = one ? kExitRateLimited : kExitSomeFailed;
         break;
       case Answer::Kind::kNoAnswer:
-        Say(whole + ": no usable answer from the query service\n");
+        Say(whole + ": no usable answer: " + CauseText(answer.cause) + "\n");
         exit_code = one ? kExitNoAnswer : kExitSomeFailed;
         break;
       case Answer::Kind::kStopped:
@@ -108,10 +134,13 @@ int RunPlates(const Options& options, RunStop& stop) {
 // it is read, so a long run holds only the plates.
 std::optional<PlateList> ReadList(const Options& options) {
   const bool standard_input = options.batch == "-";
+  if (standard_input && InputIsTerminal()) {
+    Say("reading plates from standard input; end with " + std::string(EndOfInputKeys()) + "\n");
+  }
   FileRead read = standard_input ? ReadStandardInput(kPlateListByteLimit)
                                  : ReadWholeFile(options.batch, kPlateListByteLimit);
   if (read.state == FileRead::State::kRead) return ReadPlateList(read.bytes);
-  Say((standard_input ? std::string("standard input") : options.batch) + ": " +
+  Say(Named(options.batch, "standard input") + ": " +
       (read.state == FileRead::State::kMissing ? std::string("no such file") : read.error) + "\n");
   return std::nullopt;
 }
@@ -121,7 +150,7 @@ int RunBatch(const Options& options, RunStop& stop) {
   const std::optional<PlateList> read = ReadList(options);
   if (!read) return kExitBadInput;
   const PlateList& list = *read;
-  const std::string name = options.batch == "-" ? "standard input" : options.batch;
+  const std::string name = Named(options.batch, "standard input");
   for (const ListProblem& problem : list.problems) {
     Say(ProblemLine(name + ":" + std::to_string(problem.line), problem));
   }
@@ -131,6 +160,10 @@ int RunBatch(const Options& options, RunStop& stop) {
   }
   for (const ListedPlate& plate : list.plates) {
     if (plate.unusual_shape) Say(UnusualShapeLine(name + ":" + std::to_string(plate.line), plate));
+  }
+  if (list.plates.empty()) {
+    Say(name + ": no plates to ask\n");
+    return kExitBadInput;
   }
 
   Terminal terminal(IsTerminal(Stream::kError));
@@ -142,7 +175,7 @@ int RunBatch(const Options& options, RunStop& stop) {
                                              !IsTerminal(Stream::kOutput))
                                        : RecordsOut(options.format, options.out);
   if (std::string error; !out.Open(error)) {
-    Say(error + "\n");
+    Say(Printable(error) + "\n");
     return kExitBadInput;
   }
   std::vector<const ListedPlate*> to_ask;
@@ -156,6 +189,7 @@ int RunBatch(const Options& options, RunStop& stop) {
   }
   const auto answered_before = static_cast<std::int64_t>(list.plates.size() - to_ask.size());
 
+  StartFinishing();
   Progress progress(static_cast<std::int64_t>(list.plates.size()), answered_before, Clock::now());
   terminal.Show(progress);
   ProgressOfRun progress_of_run(progress);
@@ -169,21 +203,26 @@ int RunBatch(const Options& options, RunStop& stop) {
       stop, options.pacing, options.jobs, &progress_of_run);
 
   if (counts.write_failed) {
-    Say(terminal, (options.out.empty() ? std::string("standard output") : options.out) +
-                      ": a record could not be written; stopped\n");
+    Say(terminal,
+        Named(options.out, "standard output") + ": a record could not be written; stopped\n");
     return kExitBadInput;
   }
+  if (counts.unreachable) {
+    Say(terminal, "stopped: " + CauseText(*counts.unreachable) +
+                      "; nothing more was asked (the plate asked is recorded as failed)\n");
+    return kExitSomeFailed;
+  }
   if (counts.interrupted) {
-    Say(terminal,
-        "interrupted: " + std::to_string(counts.found + counts.failed) + " plates recorded" +
-            (options.out.empty() ? "" : "; run again with the same --out to go on") + "\n");
+    Say(terminal, "interrupted: " + Counted(counts.found + counts.failed, "plate") + " recorded" +
+                      (options.out.empty() ? "" : "; run again with the same --out to go on") +
+                      "\n");
     return kExitInterrupted;
   }
   if (counts.failed > 0) {
-    Say(terminal,
-        std::to_string(counts.failed) + " of " + std::to_string(to_ask.size()) +
-            " plates got no usable answer (recorded as failed; a run with the same --out asks "
-            "them again)\n");
+    Say(terminal, std::to_string(counts.failed) + " of " +
+                      Counted(static_cast<std::int64_t>(to_ask.size()), "plate") +
+                      " got no usable answer (recorded as failed; a run with the same --out asks " +
+                      (counts.failed == 1 ? "it" : "them") + " again)\n");
     return kExitSomeFailed;
   }
   return kExitAnswered;
@@ -200,7 +239,13 @@ int RunCli(const std::vector<std::string>& arguments) {
   const Options& options = std::get<Options>(read);
   // Lives as long as the process: an interruption may come at any moment until it ends.
   static RunStop stop;
-  CatchInterruption([] { stop.Stop(); });
+  CatchInterruption([] {
+    stop.Stop();
+    if (g_nothing_to_finish) {
+      Say("interrupted: nothing was asked\n");
+      std::_Exit(kExitInterrupted);
+    }
+  });
   return options.batch.empty() ? RunPlates(options, stop) : RunBatch(options, stop);
 }
 

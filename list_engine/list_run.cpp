@@ -41,6 +41,12 @@ class PauseTurns {
   std::optional<Clock::time_point> latest_;
 };
 
+// Whether a failure says the service is not there at all, rather than a plate's bad luck.
+bool Unreachable(const Settled& settled) {
+  return settled.kind == Settled::Kind::kFailed &&
+         (settled.cause == NoAnswerCause::kRefused || settled.cause == NoAnswerCause::kNoSuchHost);
+}
+
 }  // namespace
 
 ListRunCounts RunList(const std::vector<const ListedPlate*>& plates, const AskPlate& ask,
@@ -80,11 +86,18 @@ ListRunCounts RunList(const std::vector<const ListedPlate*>& plates, const AskPl
         ending = true;
         return;
       }
+      const bool first_settled = counts.found + counts.failed == 0;
       ++(settled.kind == Settled::Kind::kFound ? counts.found : counts.failed);
       if (observer != nullptr) observer->Recorded(plate, settled);
+      // Walking the rest of the list into the same failure would only take its retries' time.
+      if (first_settled && Unreachable(settled)) {
+        counts.unreachable = settled.cause;
+        ending = true;
+        return;
+      }
     }
     std::lock_guard lock(counts_mutex);
-    if (!counts.write_failed) counts.interrupted = true;
+    if (!counts.write_failed && !counts.unreachable) counts.interrupted = true;
     ending = true;
   };
 

@@ -49,19 +49,30 @@ class RateGate {
   Clock::time_point until_{};
 };
 
+// Why an exchange gave no usable answer.
+enum class NoAnswerCause {
+  kUnreadablePage,  // a page came that is neither an answer nor the rate-limit page
+  kRefused,         // nothing listens at the service's host and port
+  kNoSuchHost,      // the service's host name does not resolve
+  kTimedOut,        // the service did not answer within the time-out
+  kBrokenExchange,  // the connection broke off, or failed otherwise
+};
+
 // What one exchange gave.
 struct Answer {
   enum class Kind { kFound, kRateLimited, kNoAnswer, kStopped };
   Kind kind = Kind::kNoAnswer;
-  Text count;  // with kFound
+  Text count;                                            // with kFound
+  NoAnswerCause cause = NoAnswerCause::kUnreadablePage;  // with kNoAnswer
 };
 
 // How a plate ended after all its asking.
 struct Settled {
   enum class Kind { kFound, kFailed, kInterrupted };
   Kind kind = Kind::kFailed;
-  Text count;     // with kFound
-  int asked = 0;  // exchanges made
+  Text count;                                            // with kFound
+  int asked = 0;                                         // exchanges made
+  NoAnswerCause cause = NoAnswerCause::kUnreadablePage;  // with kFailed: of the last exchange
 };
 
 // Told as the asking goes, for the progress line and messages; each may be empty.

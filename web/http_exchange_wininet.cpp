@@ -45,8 +45,10 @@ class WininetExchange final : public HttpExchange {
     if (!RequestOpen()) return;
     // A GET goes with an empty body of length 0.
     LPVOID body_bytes = body.Empty() ? nullptr : const_cast<char*>(body.CStr());
-    Wininet().http_send_request(request_.get(), headers.CStr(), static_cast<DWORD>(headers.Size()),
-                                body_bytes, static_cast<DWORD>(body.Size()));
+    const bool sent = Wininet().http_send_request(request_.get(), headers.CStr(),
+                                                  static_cast<DWORD>(headers.Size()), body_bytes,
+                                                  static_cast<DWORD>(body.Size())) != FALSE;
+    NoteFailure(sent);
   }
 
   Bytes ReadBody() override {
@@ -57,7 +59,10 @@ class WininetExchange final : public HttpExchange {
     while (read > 0 && !body.Full() && RequestOpen()) {
       std::array<char, kReadChunk> chunk{};
       read = 0;
-      if (!Wininet().internet_read_file(request_.get(), chunk.data(), kReadChunk, &read)) read = 0;
+      if (!Wininet().internet_read_file(request_.get(), chunk.data(), kReadChunk, &read)) {
+        NoteFailure(false);
+        read = 0;
+      }
       if (read > kReadChunk) read = kReadChunk;
       body.Append(std::string_view(chunk.data(), read));
     }
@@ -84,7 +89,36 @@ class WininetExchange final : public HttpExchange {
     return Text();
   }
 
+  ExchangeFailure Failure() const override { return failure_; }
+
  private:
+  // A step that failed, unless the stop made it fail, names the cause from WinInet's last error.
+  void NoteFailure(bool succeeded) {
+    if (succeeded) {
+      failure_ = ExchangeFailure::kNone;
+      return;
+    }
+    const DWORD error = GetLastError();
+    if (!RequestOpen()) {
+      failure_ = ExchangeFailure::kNone;
+      return;
+    }
+    switch (error) {
+      case ERROR_INTERNET_CANNOT_CONNECT:
+        failure_ = ExchangeFailure::kRefused;
+        break;
+      case ERROR_INTERNET_NAME_NOT_RESOLVED:
+        failure_ = ExchangeFailure::kNoSuchHost;
+        break;
+      case ERROR_INTERNET_TIMEOUT:
+        failure_ = ExchangeFailure::kTimedOut;
+        break;
+      default:
+        failure_ = ExchangeFailure::kOther;
+        break;
+    }
+  }
+
   // Runs on the stopping thread: closing the request makes a send or read blocked in it return.
   void CloseRequestOnce() {
     std::lock_guard lock(mutex_);
@@ -105,6 +139,7 @@ class WininetExchange final : public HttpExchange {
   ExchangeStop* stop_;
   std::mutex mutex_;
   bool request_closed_ = false;
+  ExchangeFailure failure_ = ExchangeFailure::kOther;  // until a send succeeds
 };
 
 void SetTimeOuts(HINTERNET request, std::int32_t timeout_ms) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/abrupt_end.h"
+#include "tests/cli/cli_child.h"
 #include "tests/support/answer_pages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/form_fields.h"
@@ -23,103 +24,6 @@ namespace vq::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kRunLimitMs = 60000;
-
-// A UTF-8 literal as a string of its bytes.
-std::string U8(std::u8string_view text) {
-  return std::string(Utf8(text));
-}
-
-// A command-line argument as the child receives it through the narrow CreateProcessA: in the
-// ANSI code page on Windows (936 under scripts/wine-run), from which the program reads it back as
-// wide text; UTF-8 on Linux.
-std::string Typed(std::u8string_view text) {
-#ifdef _WIN32
-  return std::string(Gbk(text).View());
-#else
-  return U8(text);
-#endif
-}
-// The helper reads a POSIX exit code as a signed byte (so that -1 reads as -1): 130 is -126.
-constexpr int kInterrupted = 130 - 256;
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-const std::string kHeader = "province,plate,count,outcome,answered_at\r\n";
-
-// What a run left: its exit code and (POSIX) what it wrote to each stream.
-struct Ran {
-  std::optional<int> exit_code;
-  std::string out;
-  std::string err;
-};
-
-ChildStart CliStart(const Folder& folder, std::vector<std::string> arguments) {
-  ChildStart start;
-  // Beside the test's build folder; found from the test program's own place, so the path is
-  // one Windows understands under Wine too.
-  start.program = BuildPath(VQ_CLI_PROGRAM).lexically_normal().make_preferred().string();
-  start.arguments = std::move(arguments);
-  start.directory = folder.Path().string();
-  start.output_file = (folder / "stdout").string();
-  start.error_file = (folder / "stderr").string();
-  return start;
-}
-
-Ran RunCli(const Folder& folder, std::vector<std::string> arguments) {
-  ChildProcess child(CliStart(folder, std::move(arguments)));
-  Ran ran;
-  ran.exit_code = child.WaitForExit(kRunLimitMs);
-#ifndef _WIN32
-  ran.out = ReadWhole(folder / "stdout");
-  ran.err = ReadWhole(folder / "stderr");
-#endif
-  return ran;
-}
-
-std::string Service(const LoopbackServer& server) {
-  return "127.0.0.1:" + std::to_string(server.Port());
-}
-
-// The GBK plate fields the server saw, in order.
-std::vector<std::string> AskedPlates(const LoopbackServer& server) {
-  std::vector<std::string> plates;
-  for (const std::string& body : server.Bodies()) {
-    const auto fields = FormFields(body);
-    const auto plate = fields.find("txtVehicleNo");
-    plates.push_back(plate == fields.end() ? std::string() : plate->second);
-  }
-  return plates;
-}
-
-// The records of a CSV file after its BOM and header: province(UTF-8)+plate, count, outcome.
-struct Row {
-  std::string plate;
-  std::string count;
-  std::string outcome;
-  friend bool operator==(const Row&, const Row&) = default;
-};
-std::vector<Row> CsvRows(const std::string& file) {
-  std::vector<Row> rows;
-  EXPECT_TRUE(file.starts_with(std::string(kBom) + kHeader)) << file;
-  std::size_t at = kBom.size() + kHeader.size();
-  while (at < file.size()) {
-    const std::size_t end = file.find("\r\n", at);
-    EXPECT_NE(end, std::string::npos) << "torn line at " << at;
-    if (end == std::string::npos) break;
-    std::vector<std::string> fields(1);
-    for (const char c : file.substr(at, end - at)) {
-      if (c == ',') {
-        fields.emplace_back();
-      } else {
-        fields.back() += c;
-      }
-    }
-    EXPECT_EQ(fields.size(), 5u);
-    if (fields.size() == 5) rows.push_back({fields[0] + fields[1], fields[2], fields[3]});
-    at = end + 2;
-  }
-  return rows;
-}
 
 TEST(CliOnePlate, EachOutcomeHasItsLineAndExitCode) {
   LoopbackServer server(ByPlate);
@@ -241,9 +145,8 @@ TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
   });
   Folder folder;
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n京R12345\n京A12342\n"));
-  const Ran ran =
-      RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out", "out.csv",
-                      "--pause", "0", "--rate-wait", "0.3", "--retries", "0"});
+  const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                  "out.csv", "--pause", "0", "--rate-wait", "1", "--retries", "0"});
   EXPECT_EQ(ran.exit_code, 0);
   EXPECT_EQ(AskedPlates(server),
             (std::vector<std::string>{"A12341", "R12345", "R12345", "A12342"}));
@@ -256,15 +159,16 @@ TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
 #endif
 }
 
-TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksThemOnTheNextRun) {
+TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksAgainOnTheNextRun) {
   Folder folder;
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n川B12342\n"));
   const std::string closed = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   const Ran ran = RunCli(folder, {"--service", closed, "--batch", "list.txt", "--out", "out.csv",
                                   "--pause", "0", "--retries", "2", "--retry-wait", "0.05"});
   EXPECT_EQ(ran.exit_code, 6);
+  // Nothing listens: the run stops after the first plate instead of failing every one.
   EXPECT_EQ(CsvRows(ReadWhole(folder / "out.csv")),
-            (std::vector<Row>{{U8(u8"京A12341"), "", "failed"}, {U8(u8"川B12342"), "", "failed"}}));
+            (std::vector<Row>{{U8(u8"京A12341"), "", "failed"}}));
 
   LoopbackServer server(ByPlate);
   const Ran again = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
@@ -272,9 +176,9 @@ TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksThemOnTheNextRun)
   EXPECT_EQ(again.exit_code, 0);
   EXPECT_EQ(AskedPlates(server), (std::vector<std::string>{"A12341", "B12342"}));
   const std::vector<Row> rows = CsvRows(ReadWhole(folder / "out.csv"));
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2], (Row{U8(u8"京A12341"), "1", "found"}));
-  EXPECT_EQ(rows[3], (Row{U8(u8"川B12342"), "2", "found"}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (Row{U8(u8"京A12341"), "1", "found"}));
+  EXPECT_EQ(rows[2], (Row{U8(u8"川B12342"), "2", "found"}));
 }
 
 TEST(CliList, JobsAskSideBySideOnlyWhenAsked) {

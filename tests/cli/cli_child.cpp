@@ -1,0 +1,82 @@
+#include "tests/cli/cli_child.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/form_fields.h"
+#include "tests/support/utf8.h"
+
+namespace vq::test {
+
+std::string U8(std::u8string_view text) {
+  return std::string(Utf8(text));
+}
+
+std::string Typed(std::u8string_view text) {
+#ifdef _WIN32
+  return std::string(Gbk(text).View());
+#else
+  return U8(text);
+#endif
+}
+
+ChildStart CliStart(const Folder& folder, std::vector<std::string> arguments) {
+  ChildStart start;
+  // Beside the test's build folder; found from the test program's own place, so the path is
+  // one Windows understands under Wine too.
+  start.program = BuildPath(VQ_CLI_PROGRAM).lexically_normal().make_preferred().string();
+  start.arguments = std::move(arguments);
+  start.directory = folder.Path().string();
+  start.output_file = (folder / "stdout").string();
+  start.error_file = (folder / "stderr").string();
+  return start;
+}
+
+Ran RunCli(const Folder& folder, std::vector<std::string> arguments) {
+  ChildProcess child(CliStart(folder, std::move(arguments)));
+  Ran ran;
+  ran.exit_code = child.WaitForExit(kRunLimitMs);
+#ifndef _WIN32
+  ran.out = ReadWhole(folder / "stdout");
+  ran.err = ReadWhole(folder / "stderr");
+#endif
+  return ran;
+}
+
+std::string Service(const LoopbackServer& server) {
+  return "127.0.0.1:" + std::to_string(server.Port());
+}
+
+std::vector<std::string> AskedPlates(const LoopbackServer& server) {
+  std::vector<std::string> plates;
+  for (const std::string& body : server.Bodies()) {
+    const auto fields = FormFields(body);
+    const auto plate = fields.find("txtVehicleNo");
+    plates.push_back(plate == fields.end() ? std::string() : plate->second);
+  }
+  return plates;
+}
+
+std::vector<Row> CsvRows(const std::string& file) {
+  std::vector<Row> rows;
+  EXPECT_TRUE(file.starts_with(std::string(kBom) + std::string(kHeader))) << file;
+  std::size_t at = kBom.size() + kHeader.size();
+  while (at < file.size()) {
+    const std::size_t end = file.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "torn line at " << at;
+    if (end == std::string::npos) break;
+    std::vector<std::string> fields(1);
+    for (const char c : file.substr(at, end - at)) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    EXPECT_EQ(fields.size(), 5u);
+    if (fields.size() == 5) rows.push_back({fields[0] + fields[1], fields[2], fields[3]});
+    at = end + 2;
+  }
+  return rows;
+}
+
+}  // namespace vq::test
