@@ -21,6 +21,9 @@ std::string ProblemText(ListProblem::Kind kind) {
       return "holds a control character";
     case ListProblem::Kind::kUtf16:
       return "the list is UTF-16; save it as UTF-8 or GBK";
+    case ListProblem::Kind::kNotPlateCharacter:
+      return "holds a character no plate has (only letters, digits and Chinese characters follow "
+             "the province)";
   }
   return "cannot be used";
 }

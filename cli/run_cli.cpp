@@ -151,8 +151,22 @@ int RunBatch(const Options& options, RunStop& stop) {
   if (!read) return kExitBadInput;
   const PlateList& list = *read;
   const std::string name = Named(options.batch, "standard input");
+  // Rows with the plate outside the first column are one mistake of the whole file: said once.
+  std::int64_t outside = 0;
   for (const ListProblem& problem : list.problems) {
+    if (problem.plate_outside_first_column) {
+      if (outside++ == 0) Say(ProblemLine(name + ":" + std::to_string(problem.line), problem));
+      continue;
+    }
     Say(ProblemLine(name + ":" + std::to_string(problem.line), problem));
+  }
+  if (outside > 0) {
+    Say(name + ": " + Counted(outside, "line") + (outside == 1 ? " holds" : " hold") +
+        " the plate outside the first column (the province and the rest in two columns, "
+        "or the plate in a later one): the plate must be whole in the first column\n");
+  }
+  if (list.mixed_encodings) {
+    Say(name + ": some lines are UTF-8 and others GBK: save the whole list in one encoding\n");
   }
   if (!list.problems.empty() && !options.skip_invalid) {
     Say("nothing was asked: correct these lines, or leave them out with --skip-invalid\n");

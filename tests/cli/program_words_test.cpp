@@ -62,7 +62,8 @@ TEST(CliWords, UsageErrorsSayWhatIsWrongInOurWords) {
     SCOPED_TRACE(c.err);
     Folder folder;
     std::vector<std::string> arguments = c.arguments;
-    if (arguments[0] != "--service") arguments.insert(arguments.begin(), {"--service", Service(server)});
+    if (arguments[0] != "--service")
+      arguments.insert(arguments.begin(), {"--service", Service(server)});
     const Ran ran = RunCli(folder, arguments);
     EXPECT_EQ(ran.exit_code, 2);
 #ifndef _WIN32
@@ -79,9 +80,9 @@ TEST(CliWords, ServiceAddressesInBracketsAreTaken) {
   LoopbackServer server(ByPlate);
   Folder folder;
   // The bracketed form of an IPv4-mapped address still reaches the loopback server.
-  const Ran ran =
-      RunCli(folder, {"--service", "[::ffff:127.0.0.1]:" + std::to_string(server.Port()),
-                      Typed(u8"京A12343")});
+  const Ran ran = RunCli(
+      folder,
+      {"--service", "[::ffff:127.0.0.1]:" + std::to_string(server.Port()), Typed(u8"京A12343")});
   EXPECT_EQ(ran.exit_code, 0);
   EXPECT_EQ(server.RequestCount(), 1u);
 }
@@ -102,8 +103,8 @@ TEST(CliWords, AListWithNothingToAskIsAnError) {
     SCOPED_TRACE(c.list);
     Folder folder;
     WriteWhole(folder / "list.txt", c.list);
-    std::vector<std::string> arguments = {"--service", Service(server), "--batch", "list.txt",
-                                          "--out", "out.csv"};
+    std::vector<std::string> arguments = {"--service", Service(server), "--batch",
+                                          "list.txt",  "--out",         "out.csv"};
     arguments.insert(arguments.end(), c.more.begin(), c.more.end());
     const Ran ran = RunCli(folder, arguments);
     EXPECT_EQ(ran.exit_code, 3);
@@ -115,11 +116,47 @@ TEST(CliWords, AListWithNothingToAskIsAnError) {
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
+TEST(CliWords, AListOfTheWrongShapeIsToldOnce) {
+  LoopbackServer server(ByPlate);
+  struct Case {
+    std::string list;
+    std::vector<std::string> said;
+    std::vector<std::string> not_said;
+  };
+  const Case cases[] = {
+      {U8(u8"京,A12341\n沪,B12342\n张三,粤B12343\n"),
+       {"list.txt:1: nothing follows the province character",
+        "list.txt: 3 lines hold the plate outside the first column",
+        "the plate must be whole in the first column"},
+       {"list.txt:2:", "list.txt:3:"}},
+      {std::string(Gbk(u8"京A12341\n沪B12342\n").View()) + U8(u8"粤B12343\n"),
+       {"list.txt: some lines are UTF-8 and others GBK"},
+       {}},
+      {U8(u8"京=1+2\n沪@SUM(1)\n粤-3+3\n"),
+       {"list.txt:1: holds a character no plate has", "list.txt:2: holds a character no plate has",
+        "list.txt:3: holds a character no plate has"},
+       {"outside the first column"}},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    WriteWhole(folder / "list.txt", c.list);
+    const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", "list.txt"});
+    EXPECT_EQ(ran.exit_code, 3);
+#ifndef _WIN32
+    for (const std::string& said : c.said) EXPECT_TRUE(Holds(ran.err, said)) << ran.err;
+    for (const std::string& not_said : c.not_said) {
+      EXPECT_FALSE(Holds(ran.err, not_said)) << ran.err;
+    }
+#endif
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 TEST(CliWords, PlatesTypedTwiceAreAskedOnce) {
   LoopbackServer server(ByPlate);
   Folder folder;
-  const Ran ran = RunCli(folder, {"--service", Service(server), "--pause", "0",
-                                  Typed(u8"京A12341"), Typed(u8"京a12341 "), Typed(u8"京A12342")});
+  const Ran ran = RunCli(folder, {"--service", Service(server), "--pause", "0", Typed(u8"京A12341"),
+                                  Typed(u8"京a12341 "), Typed(u8"京A12342")});
   EXPECT_EQ(ran.exit_code, 0);
   EXPECT_EQ(AskedPlates(server), (std::vector<std::string>{"A12341", "A12342"}));
 #ifndef _WIN32
@@ -213,8 +250,8 @@ TEST(CliWords, AClosedTerminalIsAnInterruption) {
   LoopbackServer server(ByPlate);
   Folder folder;
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n京H12342\n"));
-  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt",
-                                       "--out", "out.csv", "--pause", "0"}));
+  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                       "out.csv", "--pause", "0"}));
   ASSERT_TRUE(server.WaitForRequests(2));
   ASSERT_EQ(kill(static_cast<pid_t>(child.Id()), SIGHUP), 0);
   EXPECT_EQ(child.WaitForExit(kRunLimitMs), kInterrupted);
