@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "web/bound_functions_wininet.h"
 #include "web/http_exchange.h"
@@ -150,6 +151,15 @@ void SetTimeOuts(HINTERNET request, std::int32_t timeout_ms) {
   }
 }
 
+// WinInet takes an IPv6 address without the brackets a URL writes around it.
+std::string ConnectName(const Text& host) {
+  std::string_view name = host.View();
+  if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+    name = name.substr(1, name.size() - 2);
+  }
+  return std::string(name);
+}
+
 }  // namespace
 
 std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, ExchangeStop* stop,
@@ -167,9 +177,9 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
       proxy.c_str(), "", 0));
   if (!session) return nullptr;
   failed = OpenFailure::kConnection;
-  InternetHandle connection(wininet.internet_connect(session.get(), target.host.CStr(),
-                                                     static_cast<INTERNET_PORT>(target.port), "",
-                                                     "", INTERNET_SERVICE_HTTP, 0, 0));
+  InternetHandle connection(wininet.internet_connect(
+      session.get(), ConnectName(target.host).c_str(), static_cast<INTERNET_PORT>(target.port), "",
+      "", INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return nullptr;
   failed = OpenFailure::kRequest;
   InternetHandle request(wininet.http_open_request(connection.get(), target.method.CStr(),
