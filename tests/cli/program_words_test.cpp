@@ -24,6 +24,8 @@
 namespace vq::test {
 namespace {
 
+#ifndef _WIN32
+// Standard output and error are read back on POSIX only (see RunCli).
 bool Holds(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
@@ -36,6 +38,7 @@ bool PlainForATerminal(const std::string& text) {
   }
   return true;
 }
+#endif
 
 TEST(CliWords, UsageErrorsSayWhatIsWrongInOurWords) {
   LoopbackServer server(ByPlate);
