@@ -28,11 +28,12 @@ using InternetHandle = std::unique_ptr<void, InternetHandleClose>;
 class WininetExchange final : public HttpExchange {
  public:
   WininetExchange(InternetHandle session, InternetHandle connection, InternetHandle request,
-                  ExchangeStop* stop)
+                  ExchangeStop* stop, std::int32_t timeout_ms)
       : session_(std::move(session)),
         connection_(std::move(connection)),
         request_(std::move(request)),
-        stop_(stop) {
+        stop_(stop),
+        timeout_ms_(timeout_ms) {
     if (stop_ != nullptr) stop_->Attach([this] { CloseRequestOnce(); });
   }
 
@@ -46,6 +47,7 @@ class WininetExchange final : public HttpExchange {
     if (!RequestOpen()) return;
     // A GET goes with an empty body of length 0.
     LPVOID body_bytes = body.Empty() ? nullptr : const_cast<char*>(body.CStr());
+    sent_at_ms_ = GetTickCount64();
     const bool sent = Wininet().http_send_request(request_.get(), headers.CStr(),
                                                   static_cast<DWORD>(headers.Size()), body_bytes,
                                                   static_cast<DWORD>(body.Size())) != FALSE;
@@ -115,7 +117,12 @@ class WininetExchange final : public HttpExchange {
         failure_ = ExchangeFailure::kTimedOut;
         break;
       default:
-        failure_ = ExchangeFailure::kOther;
+        // Some WinInets (Wine's) report a response that never came as an invalid one: a failure
+        // that took the whole time-out is the time-out.
+        failure_ =
+            timeout_ms_ > 0 && GetTickCount64() - sent_at_ms_ >= static_cast<ULONGLONG>(timeout_ms_)
+                ? ExchangeFailure::kTimedOut
+                : ExchangeFailure::kOther;
         break;
     }
   }
@@ -138,6 +145,8 @@ class WininetExchange final : public HttpExchange {
   InternetHandle connection_;
   InternetHandle request_;
   ExchangeStop* stop_;
+  std::int32_t timeout_ms_;
+  ULONGLONG sent_at_ms_ = 0;
   std::mutex mutex_;
   bool request_closed_ = false;
   ExchangeFailure failure_ = ExchangeFailure::kOther;  // until a send succeeds
@@ -189,7 +198,7 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
   failed = OpenFailure::kNone;
   SetTimeOuts(request.get(), target.timeout_ms);
   return std::make_unique<WininetExchange>(std::move(session), std::move(connection),
-                                           std::move(request), stop);
+                                           std::move(request), stop, target.timeout_ms);
 }
 
 }  // namespace vq
