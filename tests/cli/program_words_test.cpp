@@ -15,7 +15,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include <chrono>
 #include <thread>
@@ -286,6 +290,59 @@ TEST(CliWords, TheFirstSignalEndsABlockedRead) {
     EXPECT_TRUE(Holds(ReadWhole(folder / "stderr"), "interrupted: nothing was asked"));
     close(writer);
   }
+}
+
+// The program with a terminal of the test's own as its standard input, standard error into
+// "stderr" in `folder`; its process id, or -1.
+pid_t StartOnATerminal(const Folder& folder, int& terminal) {
+  terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return -1;
+  const std::string terminal_name = ptsname(terminal);
+  const std::string program = CliStart(folder, {}).program;
+  const std::string error_file = (folder / "stderr").string();
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int input = open(terminal_name.c_str(), O_RDWR);
+    const int error = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (input < 0 || error < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0) {
+      _exit(127);
+    }
+    execl(program.c_str(), program.c_str(), "--batch", "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+// The exit code of `child` once it has ended, within kRunLimitMs; nothing when it has not.
+std::optional<int> ExitCodeOf(pid_t child) {
+  for (int waited_ms = 0; waited_ms < kRunLimitMs; waited_ms += 10) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return std::nullopt;
+}
+
+TEST(CliWords, StandardInputOnATerminalSaysHowToEndItAndCtrlCEndsIt) {
+  Folder folder;
+  int terminal = -1;
+  const pid_t child = StartOnATerminal(folder, terminal);
+  ASSERT_GT(child, 0);
+  const std::string said = "reading plates from standard input; end with Ctrl-D\n";
+  for (int i = 0; i < 3000 && ReadWhole(folder / "stderr") != said; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ReadWhole(folder / "stderr"), said);
+  // The program waits in its read of the terminal: the first Ctrl-C ends it.
+  ASSERT_EQ(kill(child, SIGINT), 0);
+  EXPECT_EQ(ExitCodeOf(child), 130);
+  EXPECT_EQ(ReadWhole(folder / "stderr"), said + "interrupted: nothing was asked\n");
+  close(terminal);
 }
 
 TEST(CliWords, OutsideTextIsShownEscaped) {
