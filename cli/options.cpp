@@ -152,7 +152,7 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       ->type_name("FILE")
       ->needs(batch);
   app.add_option("--pause", pause,
-                 "seconds between any two queries of the run, with --jobs too (decimal; 0 "
+                 "seconds between any two plates of the run, with --jobs too (decimal; 0 "
                  "allowed)")
       ->type_name("SECONDS")
       ->capture_default_str()
