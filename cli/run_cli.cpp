@@ -169,7 +169,9 @@ int RunBatch(const Options& options, RunStop& stop) {
     Say(name + ": some lines are UTF-8 and others GBK: save the whole list in one encoding\n");
   }
   if (!list.problems.empty() && !options.skip_invalid) {
-    Say("nothing was asked: correct these lines, or leave them out with --skip-invalid\n");
+    Say(list.problems.size() == 1
+            ? "nothing was asked: correct this line, or leave it out with --skip-invalid\n"
+            : "nothing was asked: correct these lines, or leave them out with --skip-invalid\n");
     return kExitBadInput;
   }
   for (const ListedPlate& plate : list.plates) {
@@ -181,15 +183,20 @@ int RunBatch(const Options& options, RunStop& stop) {
   }
 
   Terminal terminal(IsTerminal(Stream::kError));
-  RecordsOut out = options.out.empty() ? RecordsOut(
-                                             options.format,
-                                             [&terminal](std::string_view line) {
-                                               return terminal.Write(Stream::kOutput, line);
-                                             },
-                                             !IsTerminal(Stream::kOutput))
-                                       : RecordsOut(options.format, options.out);
+  // Why standard output took no more records, for the message (written by one worker at a time).
+  std::string output_problem;
+  RecordsOut out = options.out.empty()
+                       ? RecordsOut(
+                             options.format,
+                             [&terminal, &output_problem](std::string_view line) {
+                               const bool written = terminal.Write(Stream::kOutput, line);
+                               if (!written) output_problem = " (" + WriteProblem() + ")";
+                               return written;
+                             },
+                             !IsTerminal(Stream::kOutput))
+                       : RecordsOut(options.format, options.out);
   if (std::string error; !out.Open(error)) {
-    Say(Printable(error) + "\n");
+    Say(Printable(error) + output_problem + "\n");
     return kExitBadInput;
   }
   std::vector<const ListedPlate*> to_ask;
@@ -217,8 +224,8 @@ int RunBatch(const Options& options, RunStop& stop) {
       stop, options.pacing, options.jobs, &progress_of_run);
 
   if (counts.write_failed) {
-    Say(terminal,
-        Named(options.out, "standard output") + ": a record could not be written; stopped\n");
+    Say(terminal, Named(options.out, "standard output") + ": a record could not be written" +
+                      output_problem + "; stopped\n");
     return kExitBadInput;
   }
   if (counts.unreachable) {
