@@ -210,16 +210,28 @@ TEST(CliWords, AListStopsAtOnceWhenTheServiceCannotBeReached) {
             (std::vector<Row>{{U8(u8"京A12341"), "", "failed"}}));
 }
 
-TEST(CliWords, AResultThatCannotBeWrittenIsExitThree) {
+TEST(CliWords, AResultThatCannotBeWrittenIsExitThreeInEveryMode) {
   LoopbackServer server(ByPlate);
   Folder folder;
-  ChildStart start = CliStart(folder, {"--service", Service(server), U8(u8"京A12343")});
-  start.output_file = "/dev/full";
-  ChildProcess child(start);
-  EXPECT_EQ(child.WaitForExit(kRunLimitMs), 3);
-  EXPECT_TRUE(Holds(ReadWhole(folder / "stderr"),
-                    "standard output: the result cannot be written (no space left on the device)"))
-      << ReadWhole(folder / "stderr");
+  WriteWhole(folder / "list.txt", U8(u8"京A12341\n"));
+  const std::vector<std::string> modes[] = {
+      {U8(u8"京A12343")},
+      {U8(u8"京A12343"), U8(u8"京A12344")},
+      {"--batch", "list.txt"},
+      {"--batch", "list.txt", "--format", "jsonl"},
+  };
+  for (const std::vector<std::string>& mode : modes) {
+    SCOPED_TRACE(mode[0]);
+    std::vector<std::string> arguments = {"--service", Service(server), "--pause", "0"};
+    arguments.insert(arguments.end(), mode.begin(), mode.end());
+    ChildStart start = CliStart(folder, arguments);
+    start.output_file = "/dev/full";
+    ChildProcess child(start);
+    EXPECT_EQ(child.WaitForExit(kRunLimitMs), 3);
+    const std::string err = ReadWhole(folder / "stderr");
+    EXPECT_TRUE(Holds(err, "standard output")) << err;
+    EXPECT_TRUE(Holds(err, "(no space left on the device)")) << err;
+  }
 }
 
 TEST(CliWords, TheFormatFollowsTheOutNameUnlessFormatSaysOtherwise) {
