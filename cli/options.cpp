@@ -192,8 +192,8 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   app.footer(
       "Exit codes: 0 all answered, 2 usage error, 3 invalid input, no plates to ask, or a file\n"
       "or standard output that cannot be read or written, 4 rate-limited (one plate), 5 no\n"
-      "usable answer (one plate), 6 some plates failed (list), 130 interrupted (Ctrl-C, SIGTERM,\n"
-      "the terminal closing).");
+      "usable answer (one plate), 6 some plates failed or the service could not be reached\n"
+      "(list), 130 interrupted (Ctrl-C, SIGTERM, the terminal closing).");
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
