@@ -22,6 +22,14 @@ enum class Stream { kOutput, kError };
 // Blocks while the reader is slow. Any thread; callers keep their lines from interleaving.
 bool WriteText(Stream stream, std::string_view utf8);
 
+// Why the last WriteText on this thread failed, in words for a message ("no space left on the
+// device", "closed"). Call right after the failure.
+[[nodiscard]] std::string WriteProblem();
+
+// Whether standard input is a terminal, and the keys that end the input typed on it.
+[[nodiscard]] bool InputIsTerminal();
+[[nodiscard]] std::string_view EndOfInputKeys();
+
 // Everything on standard input, as bytes, up to `limit`: more than that is kTooLarge, and the rest
 // is not read. Blocks.
 [[nodiscard]] FileRead ReadStandardInput(std::uint64_t limit);

@@ -30,6 +30,27 @@ bool WriteText(Stream stream, std::string_view utf8) {
   return true;
 }
 
+std::string WriteProblem() {
+  switch (errno) {
+    case EBADF:
+      return "closed";
+    case ENOSPC:
+      return "no space left on the device";
+    case EPIPE:
+      return "the reader has gone";
+    default:
+      return std::strerror(errno);
+  }
+}
+
+bool InputIsTerminal() {
+  return isatty(STDIN_FILENO) == 1;
+}
+
+std::string_view EndOfInputKeys() {
+  return "Ctrl-D";
+}
+
 FileRead ReadStandardInput(std::uint64_t limit) {
   ReadLimited reading(limit);
   char chunk[65536];

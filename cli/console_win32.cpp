@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "cli/console.h"
 #include "list_engine/wide_text_win32.h"
 
@@ -26,7 +28,10 @@ bool IsTerminal(Stream stream) {
 
 bool WriteText(Stream stream, std::string_view utf8) {
   const HANDLE handle = Handle(stream);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
   if (IsConsole(handle)) {
     // The console shows UTF-16 whatever its code page: Chinese appears as it should.
     std::wstring wide = WideFromUtf8(utf8);
@@ -47,6 +52,29 @@ bool WriteText(Stream stream, std::string_view utf8) {
     utf8.remove_prefix(written);
   }
   return true;
+}
+
+std::string WriteProblem() {
+  switch (const DWORD error = GetLastError()) {
+    case ERROR_INVALID_HANDLE:
+      return "closed";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "no space left on the disk";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return "the reader has gone";
+    default:
+      return "system error " + std::to_string(error);
+  }
+}
+
+bool InputIsTerminal() {
+  return IsConsole(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+std::string_view EndOfInputKeys() {
+  return "Ctrl-Z and Enter";
 }
 
 FileRead ReadStandardInput(std::uint64_t limit) {

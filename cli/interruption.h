@@ -1,6 +1,6 @@
 // Ctrl-C and its kin, turned into a call the run can act on. One implementation per platform:
-// SIGINT and SIGTERM on POSIX; the console control handler on Windows (Ctrl-C, Ctrl-Break, the
-// console window closing, log-off, shut-down).
+// SIGINT, SIGTERM and SIGHUP on POSIX; the console control handler on Windows (Ctrl-C, Ctrl-Break,
+// the console window closing, log-off, shut-down).
 #pragma once
 
 #include <functional>

@@ -15,6 +15,8 @@ void CatchInterruption(std::function<void()> on_interrupt) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  // A closed terminal is an interruption like Ctrl-C, not an end without a word.
+  sigaddset(&signals, SIGHUP);
   // Threads started later inherit the mask, so only the waiting thread below takes them.
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread([signals, on_interrupt = std::move(on_interrupt)] {

@@ -1,5 +1,6 @@
 #include "cli/messages.h"
 
+#include "list_engine/printable.h"
 #include "text/gbk_utf8.h"
 
 namespace vq::cli {
@@ -20,17 +21,43 @@ std::string ProblemText(ListProblem::Kind kind) {
       return "holds a control character";
     case ListProblem::Kind::kUtf16:
       return "the list is UTF-16; save it as UTF-8 or GBK";
+    case ListProblem::Kind::kNotPlateCharacter:
+      return "holds a character no plate has (only letters, digits and Chinese characters follow "
+             "the province)";
   }
   return "cannot be used";
 }
 
 std::string ProblemLine(const std::string& where, const ListProblem& problem) {
-  return where + ": " + ProblemText(problem.kind) + ": " + problem.line_utf8 + "\n";
+  return list::PrintableInLine(where) + ": " + ProblemText(problem.kind) + ": " +
+         list::PrintableInLine(problem.line_utf8) + "\n";
 }
 
 std::string UnusualShapeLine(const std::string& where, const ListedPlate& plate) {
-  return where + ": " + GbkToUtf8(FullPlate(plate)) +
+  return list::PrintableInLine(where) + ": " + list::PrintableInLine(GbkToUtf8(FullPlate(plate))) +
          ": not the usual shape (6 or 7 characters, no I or O), asked anyway\n";
+}
+
+std::string CauseText(NoAnswerCause cause) {
+  switch (cause) {
+    case NoAnswerCause::kUnreadablePage:
+      return "the query service sent a page that is neither an answer nor its rate-limit page";
+    case NoAnswerCause::kCountNotNumber:
+      return "the query service's answer holds no count that is a number";
+    case NoAnswerCause::kRefused:
+      return "the connection was refused (nothing listens at the query service's address)";
+    case NoAnswerCause::kNoSuchHost:
+      return "the query service's host name is not found";
+    case NoAnswerCause::kTimedOut:
+      return "the query service did not answer within the time-out";
+    case NoAnswerCause::kBrokenExchange:
+      return "the connection to the query service broke off";
+  }
+  return "the query service could not be asked";
+}
+
+std::string Counted(std::int64_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 }  // namespace vq::cli

@@ -2,34 +2,125 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "cli/exit_codes.h"
+#include "list_engine/printable.h"
 #include "query/query_exchange.h"
 
 namespace vq::cli {
 namespace {
 
 constexpr double kLongestWaitSeconds = 24 * 3600;
+constexpr std::string_view kHelpHint = "Run with --help for more information.\n";
 
 Clock::duration Seconds(double seconds) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-// The host check of the query exchange, as a CLI11 validator.
+// Seconds as people write them: decimal digits with at most one point ("2", "0.5", ".5"). Signs,
+// exponents, hexadecimal, "nan" and "inf" are no number of seconds here, whatever strtod takes.
+std::optional<double> DecimalSeconds(std::string_view text) {
+  if (text.empty() || text.size() > 20 || text == ".") return std::nullopt;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+  }
+  return std::stod(std::string(text));
+}
+
+std::string SecondsWord(double seconds) {
+  if (seconds == 1) return "1 second";
+  std::array<char, 32> shown{};
+  std::snprintf(shown.data(), shown.size(), "%g", seconds);
+  return std::string(shown.data()) + " seconds";
+}
+
+// A CLI11 check of a SECONDS value from `least` to `most`, in our words.
+CLI::Validator SecondsFrom(double least, double most) {
+  return CLI::Validator(
+      [least, most](const std::string& text) -> std::string {
+        const std::optional<double> seconds = DecimalSeconds(text);
+        const std::string shown = list::PrintableInLine(text);
+        if (text.starts_with('-')) return "no negative number of seconds: " + shown;
+        if (!seconds) return "not a number of seconds: " + shown + " (write it as 2 or 0.5)";
+        if (*seconds < least) return shown + " is less than the least, " + SecondsWord(least);
+        if (*seconds > most) return shown + " is more than the most, " + SecondsWord(most);
+        return {};
+      },
+      "");
+}
+
+// A CLI11 check of a whole number from `least` to `most`, in our words.
+CLI::Validator WholeFrom(int least, int most) {
+  return CLI::Validator(
+      [least, most](const std::string& text) -> std::string {
+        const bool digits =
+            !text.empty() && text.size() <= 9 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int value = digits ? std::stoi(text) : -1;
+        if (!digits || value < least || value > most) {
+          return "not a whole number from " + std::to_string(least) + " to " +
+                 std::to_string(most) + ": " + list::PrintableInLine(text);
+        }
+        return {};
+      },
+      "");
+}
+
+// The host check of the query exchange, as a CLI11 check.
 std::string ServiceProblem(const std::string& host) {
   if (QueryEndpointFor(host)) return {};
-  return "not a host name or address with an optional :PORT: " + host;
+  if (host.starts_with("http://") || host.starts_with("https://")) {
+    return "leave out http:// and any path: give HOST[:PORT], such as 127.0.0.1:8080";
+  }
+  return "not a host name or address with an optional :PORT: " + list::PrintableInLine(host);
+}
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The records' format a file's name asks for, when it does.
+std::optional<RecordFormat> FormatOfName(const std::string& name) {
+  const std::string lowered = Lowered(name);
+  if (lowered.ends_with(".jsonl") || lowered.ends_with(".json")) return RecordFormat::kJsonLines;
+  if (lowered.ends_with(".csv")) return RecordFormat::kCsv;
+  return std::nullopt;
+}
+
+// CLI11's own wording where ours says it plainer.
+std::string InOurWords(std::string message) {
+  const std::string_view at_most = "At Most 1 required but received";
+  if (const std::size_t at = message.find(at_most); at != std::string::npos) {
+    message = message.substr(0, at) + "given more than once";
+  }
+  return list::Printable(message);
+}
+
+OptionsExit UsageError(const std::string& message) {
+  return OptionsExit{kExitUsage, "violation-query-cli: " + message + "\n" + std::string(kHelpHint)};
 }
 
 }  // namespace
 
 std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& arguments) {
   Options options;
-  double pause = 2;
-  double rate_wait = 30;
-  double retry_wait = 5;
-  double timeout = 18;
+  std::string pause = "2";
+  std::string rate_wait = "30";
+  std::string retry_wait = "5";
+  std::string timeout = "18";
   std::string service;
 
   CLI::App app(
@@ -47,14 +138,17 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   app.add_flag("--skip-invalid", options.skip_invalid,
                "go on without the lines that are not plates (named on standard error)")
       ->needs(batch);
-  std::string format = "csv";
-  app.add_option("--format", format, "records as csv (UTF-8 with BOM) or jsonl")
-      ->check(CLI::IsMember({"csv", "jsonl"}).description(""))
-      ->type_name("csv|jsonl")
-      ->needs(batch);
+  std::string format;
+  auto* format_option =
+      app.add_option("--format", format,
+                     "records as csv (UTF-8 with BOM) or jsonl; by default from the --out name "
+                     "(.jsonl or .json: jsonl), else csv")
+          ->check(CLI::IsMember({"csv", "jsonl"}).description(""))
+          ->type_name("csv|jsonl")
+          ->needs(batch);
   app.add_option("--out", options.out,
-                 "append the records to FILE; a run with the same FILE goes on where the last "
-                 "one stopped")
+                 "append the records to FILE (- for standard output, the default); a run with "
+                 "the same FILE goes on where the last one stopped")
       ->type_name("FILE")
       ->needs(batch);
   bool new_round = false;
@@ -73,43 +167,49 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       })
       ->excludes(new_round_flag)
       ->needs(batch);
-  app.add_option("--pause", pause, "seconds between queries (decimal; 0 allowed)")
+  app.add_option("--pause", pause,
+                 "seconds between any two plates of the run, with --jobs too (decimal; 0 "
+                 "allowed)")
       ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, kLongestWaitSeconds).description(""));
+      ->check(SecondsFrom(0, kLongestWaitSeconds));
   app.add_option("--rate-wait", rate_wait,
-                 "seconds to wait after the rate-limit page before asking again")
+                 "seconds to wait after the rate-limit page before asking again (1 at least)")
       ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, kLongestWaitSeconds).description(""))
+      ->check(SecondsFrom(1, kLongestWaitSeconds))
       ->needs(batch);
   app.add_option("--retries", options.pacing.retries,
                  "times a plate without a usable answer is asked again")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(0, 100).description(""))
+      ->check(WholeFrom(0, 100))
       ->needs(batch);
   app.add_option("--retry-wait", retry_wait,
                  "seconds before the first retry; each further retry waits twice as long")
       ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.0, kLongestWaitSeconds).description(""))
+      ->check(SecondsFrom(0, kLongestWaitSeconds))
       ->needs(batch);
-  app.add_option("--jobs", options.jobs, "queries side by side (the waits still hold for all)")
+  app.add_option("--jobs", options.jobs,
+                 "queries side by side; the pause and the rate-limit wait still hold for the "
+                 "run as a whole")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Range(1, 16).description(""))
+      ->check(WholeFrom(1, 16))
       ->needs(batch);
   app.add_option("--service", service, "ask this query service instead of the built-in one")
       ->type_name("HOST[:PORT]")
       ->check(ServiceProblem);
-  app.add_option("--timeout", timeout, "seconds each exchange may take")
+  app.add_option("--timeout", timeout, "seconds each exchange may wait for the service")
       ->type_name("SECONDS")
       ->capture_default_str()
-      ->check(CLI::Range(0.001, 3600.0).description(""));
+      ->check(SecondsFrom(0.001, 3600));
   app.footer(
-      "Exit codes: 0 all answered, 2 usage error, 3 invalid input or file, 4 rate-limited (one\n"
-      "plate), 5 no usable answer (one plate), 6 some plates failed (list), 130 interrupted.");
+      "Exit codes: 0 all answered, 2 usage error, 3 invalid input, no plates to ask, or a file\n"
+      "or standard output that cannot be read or written, 4 rate-limited (one plate), 5 no\n"
+      "usable answer (one plate), 6 some plates failed or the service could not be reached\n"
+      "(list), 130 interrupted (Ctrl-C, SIGTERM, the terminal closing).");
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -119,23 +219,25 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   } catch (const CLI::CallForVersion& version) {
     return OptionsExit{kExitAnswered, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
-    return OptionsExit{kExitUsage, "violation-query-cli: " + std::string(error.what()) +
-                                       "\nRun with --help for more information.\n"};
+    return UsageError(InOurWords(error.what()));
   }
   if (options.plates.empty() == options.batch.empty()) {
-    return OptionsExit{kExitUsage,
-                       "violation-query-cli: give either plates or --batch FILE\n"
-                       "Run with --help for more information.\n"};
+    return UsageError("give either plates or --batch FILE");
   }
-  options.format = format == "jsonl" ? RecordFormat::kJsonLines : RecordFormat::kCsv;
+  if (options.out == "-") options.out.clear();
+  if (format_option->count() > 0) {
+    options.format = format == "jsonl" ? RecordFormat::kJsonLines : RecordFormat::kCsv;
+  } else {
+    options.format = FormatOfName(options.out).value_or(RecordFormat::kCsv);
+  }
   if (new_round) options.round_rule.kind = RoundRule::Kind::kNew;
   if (!recheck_after.empty()) {
     options.round_rule = {RoundRule::Kind::kRecheckAfter, *list::ReadRecheckAfter(recheck_after)};
   }
-  options.pacing.pause = Seconds(pause);
-  options.pacing.rate_wait = Seconds(rate_wait);
-  options.pacing.retry_wait = Seconds(retry_wait);
-  options.timeout_ms = static_cast<std::int32_t>(std::max(1.0, timeout * 1000));
+  options.pacing.pause = Seconds(*DecimalSeconds(pause));
+  options.pacing.rate_wait = Seconds(*DecimalSeconds(rate_wait));
+  options.pacing.retry_wait = Seconds(*DecimalSeconds(retry_wait));
+  options.timeout_ms = static_cast<std::int32_t>(std::max(1.0, *DecimalSeconds(timeout) * 1000));
   options.endpoint = service.empty() ? QueryEndpoint() : *QueryEndpointFor(service);
   return options;
 }

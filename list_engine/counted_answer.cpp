@@ -8,7 +8,7 @@ namespace vq::list {
 
 Answer CountedAnswer(const Text& shown) {
   const std::optional<std::int64_t> count = UsableCount(shown.View());
-  if (!count) return {Answer::Kind::kNoAnswer, shown};
+  if (!count) return {Answer::Kind::kNoAnswer, shown, NoAnswerCause::kCountNotNumber};
   return {Answer::Kind::kFound, Text(std::to_string(*count))};
 }
 

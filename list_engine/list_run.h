@@ -1,9 +1,10 @@
-// The run over a list: each plate asked until settled, one record per plate, the pause between a
-// worker's queries, side by side only with jobs > 1 (and then still one rate-limit pause for all).
+// The run over a list: each plate asked until settled, one record per plate, side by side only
+// with jobs > 1; the pause between plates and the rate-limit wait hold for the run as a whole.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "list_engine/input/plate_list.h"
@@ -17,6 +18,9 @@ struct ListRunCounts {
   std::int64_t failed = 0;
   bool interrupted = false;   // the waiter was interrupted: plates were left unasked
   bool write_failed = false;  // a record could not be written: the run stopped there
+  // The service could not be reached at all for the run's first plate (refused, no such host):
+  // the run stopped after recording it, the cause here.
+  std::optional<NoAnswerCause> unreachable;
 };
 
 // Told as the run goes, for a progress line or a table of plates. Called on the workers' threads,
@@ -38,7 +42,8 @@ using AskPlate = std::function<Answer(const ListedPlate& plate)>;
 using RecordPlate = std::function<bool(const ListedPlate& plate, const Settled& settled)>;
 
 // Asks `plates` in order with `jobs` workers (1: one query at a time). Blocks until every plate
-// is settled, the waiter is interrupted or a record cannot be written. `observer` may be null.
+// is settled, the waiter is interrupted, a record cannot be written or the first plate settled
+// found the service unreachable. `observer` may be null.
 [[nodiscard]] ListRunCounts RunList(const std::vector<const ListedPlate*>& plates,
                                     const AskPlate& ask, const RecordPlate& record, Waiter& waiter,
                                     const Pacing& pacing, int jobs, RunObserver* observer);

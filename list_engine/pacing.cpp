@@ -51,7 +51,9 @@ Settled AskUntilSettled(const std::function<Answer()>& ask, RateGate& gate, Wait
         break;
       }
       case Answer::Kind::kNoAnswer: {
-        if (retries_used >= pacing.retries) return {Settled::Kind::kFailed, {}, settled.asked};
+        if (retries_used >= pacing.retries) {
+          return {Settled::Kind::kFailed, {}, settled.asked, answer.cause};
+        }
         ++retries_used;
         const Clock::time_point until = waiter.Now() + RetryWait(pacing, retries_used);
         if (events.retrying) events.retrying(retries_used, until);

@@ -23,7 +23,7 @@ class Waiter {
 };
 
 struct Pacing {
-  Clock::duration pause = std::chrono::seconds(2);       // between one worker's queries
+  Clock::duration pause = std::chrono::seconds(2);       // between plates, for all workers
   Clock::duration rate_wait = std::chrono::seconds(30);  // after a rate-limit page, for all
   Clock::duration retry_wait = std::chrono::seconds(5);  // before the first retry; doubles
   int retries = 3;                                       // after the first unusable answer
@@ -49,19 +49,31 @@ class RateGate {
   Clock::time_point until_{};
 };
 
+// Why an exchange gave no usable answer.
+enum class NoAnswerCause {
+  kUnreadablePage,  // a page came that is neither an answer nor the rate-limit page
+  kCountNotNumber,  // an answer came whose count is not a number
+  kRefused,         // nothing listens at the service's host and port
+  kNoSuchHost,      // the service's host name does not resolve
+  kTimedOut,        // the service did not answer within the time-out
+  kBrokenExchange,  // the connection broke off, or failed otherwise
+};
+
 // What one exchange gave.
 struct Answer {
   enum class Kind { kFound, kRateLimited, kNoAnswer, kStopped };
   Kind kind = Kind::kNoAnswer;
-  Text count;  // with kFound
+  Text count;                                            // with kFound
+  NoAnswerCause cause = NoAnswerCause::kUnreadablePage;  // with kNoAnswer
 };
 
 // How a plate ended after all its asking.
 struct Settled {
   enum class Kind { kFound, kFailed, kInterrupted };
   Kind kind = Kind::kFailed;
-  Text count;     // with kFound
-  int asked = 0;  // exchanges made
+  Text count;                                            // with kFound
+  int asked = 0;                                         // exchanges made
+  NoAnswerCause cause = NoAnswerCause::kUnreadablePage;  // with kFailed: of the last exchange
 };
 
 // Told as the asking goes, for the progress line and messages; each may be empty.

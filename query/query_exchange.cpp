@@ -34,11 +34,30 @@ bool IsPort(std::string_view digits) {
   return port <= 65535;
 }
 
+// An IPv6 address in brackets, as URLs write it ("[::1]"): hexadecimal digits, ':' and the '.' of
+// an embedded IPv4 part; the exchange's client judges the rest.
+bool IsBracketedAddress(std::string_view text) {
+  if (text.size() < 4 || text.size() > 47 || text.front() != '[' || text.back() != ']') {
+    return false;
+  }
+  const std::string_view inside = text.substr(1, text.size() - 2);
+  if (inside.find(':') == std::string_view::npos) return false;
+  for (const char c : inside) {
+    const bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
+                         (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Text> QueryEndpointFor(std::string_view host) {
-  const std::size_t colon = host.find(':');
-  if (!IsHostName(host.substr(0, colon))) return std::nullopt;
+  const std::size_t bracket = host.starts_with('[') ? host.find(']') : 0;
+  if (bracket == std::string_view::npos) return std::nullopt;
+  const std::size_t colon = host.find(':', bracket);
+  const std::string_view name = host.substr(0, colon);
+  if (!IsHostName(name) && !IsBracketedAddress(name)) return std::nullopt;
   if (colon != std::string_view::npos && !IsPort(host.substr(colon + 1))) return std::nullopt;
   return TextJoin({"http://", Text(host), "/android_3.7.php"});
 }

@@ -13,7 +13,8 @@ namespace vq {
 [[nodiscard]] Text QueryEndpoint();
 
 // The same endpoint on another host: `host` is a name or IPv4 address (letters, digits, '-' and
-// '.' in labels of 1 to 63 characters, 253 at most), optionally ":" and a port from 1 to 65535.
+// '.' in labels of 1 to 63 characters, 253 at most) or an IPv6 address in brackets ("[::1]"),
+// optionally ":" and a port from 1 to 65535.
 // Anything else (a scheme, a path, a space, an empty label) gives nothing. Any thread.
 [[nodiscard]] std::optional<Text> QueryEndpointFor(std::string_view host);
 

@@ -61,6 +61,7 @@ Text FetchPage(const Text& url, Text* method, const Text* proxy, Text* headers, 
   const std::unique_ptr<HttpExchange> exchange = OpenHttpExchange(target, controls.stop, &failure);
   const bool method_settled = exchange != nullptr || failure == OpenFailure::kRequest;
   if (method != nullptr && method_settled) *method = target.method;
+  if (controls.failure != nullptr) *controls.failure = ExchangeFailure::kOther;
   if (!exchange) return Text();
 
   Text request_headers = CompleteHeaders(headers != nullptr ? *headers : Text(), url);
@@ -76,6 +77,7 @@ Text FetchPage(const Text& url, Text* method, const Text* proxy, Text* headers, 
   exchange->Send(request_headers, request_body);
   const Bytes received = exchange->ReadBody();
   if (response_headers != nullptr) *response_headers = exchange->RawHeaders();
+  if (controls.failure != nullptr) *controls.failure = exchange->Failure();
   return TextFromBytes(received);
 }
 

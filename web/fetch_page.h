@@ -5,6 +5,7 @@
 
 #include "text/text.h"
 #include "web/exchange_stop.h"
+#include "web/http_exchange.h"
 
 namespace vq {
 
@@ -12,6 +13,8 @@ namespace vq {
 struct FetchControls {
   std::int32_t timeout_ms = 18000;  // connect, send and receive time-outs
   ExchangeStop* stop = nullptr;     // ends the exchange from another thread; may be null
+  // When given, set to why no whole response came (kOther when the exchange could not start).
+  ExchangeFailure* failure = nullptr;
 };
 
 // Parameters in their fixed order; a null pointer is an omitted parameter. `method` and `headers`

@@ -22,6 +22,15 @@ struct HttpTarget {
   std::int32_t timeout_ms = 18000;  // connecting, and each send and receive step
 };
 
+// Why an exchange brought no response, as far as the HTTP client can tell.
+enum class ExchangeFailure {
+  kNone,        // a response came (whatever its status), or the exchange was stopped
+  kRefused,     // nothing listens at the host and port
+  kNoSuchHost,  // the host name does not resolve
+  kTimedOut,    // connecting, or waiting for the response, took longer than the time-out
+  kOther,       // the connection broke, or the client failed otherwise
+};
+
 // One exchange: session, connection and request are held from Open to destruction.
 // Blocking, so call it off the ui thread. Not shared between threads (except through the stop).
 class HttpExchange {
@@ -39,6 +48,9 @@ class HttpExchange {
 
   // The whole raw response header block, CR LF line ends; empty when there is none.
   [[nodiscard]] virtual Text RawHeaders() = 0;
+
+  // Why Send or ReadBody brought no whole response: kNone when one came.
+  [[nodiscard]] virtual ExchangeFailure Failure() const = 0;
 };
 
 // The step at which opening an exchange failed.

@@ -172,6 +172,26 @@ class CurlExchange final : public HttpExchange {
 
   Text RawHeaders() override { return Text(received_headers_.Take()); }
 
+  ExchangeFailure Failure() const override {
+    if (Stopped()) return ExchangeFailure::kNone;
+    switch (result_) {
+      case CURLE_OK:
+      // Our own ends of a transfer: the page bound (what fitted is the page) and the body kept.
+      case CURLE_WRITE_ERROR:
+        return ExchangeFailure::kNone;
+      case CURLE_COULDNT_CONNECT:
+        return ExchangeFailure::kRefused;
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return ExchangeFailure::kNoSuchHost;
+      case CURLE_OPERATION_TIMEDOUT:
+      // The progress check ends a transfer that stood still for the time-out.
+      case CURLE_ABORTED_BY_CALLBACK:
+        return ExchangeFailure::kTimedOut;
+      default:
+        return ExchangeFailure::kOther;
+    }
+  }
+
  private:
   bool SetHeaderLines(std::string_view headers) {
     HeaderList lines;
@@ -187,7 +207,7 @@ class CurlExchange final : public HttpExchange {
     sent_so_far_ = 0;
     last_moved_ms_ = MonotonicMs();
     Curl().easy_setopt(easy_.get(), CURLOPT_CURLU, url_.get());
-    Curl().easy_perform(easy_.get());
+    result_ = Curl().easy_perform(easy_.get());
   }
 
   // Points the request at the answer's redirect, when it is one to follow; false otherwise.
@@ -314,7 +334,8 @@ class CurlExchange final : public HttpExchange {
   PageBuffer body_;
   PageBuffer received_headers_;
   bool asked_as_get_ = false;
-  curl_off_t received_so_far_ = 0;  // the transfer's progress as last seen, and when it moved
+  CURLcode result_ = CURLE_FAILED_INIT;  // of the last transfer; none yet is a failure
+  curl_off_t received_so_far_ = 0;       // the transfer's progress as last seen, and when it moved
   curl_off_t sent_so_far_ = 0;
   std::int64_t last_moved_ms_ = 0;
   std::mutex socket_mutex_;

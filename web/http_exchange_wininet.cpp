@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "web/bound_functions_wininet.h"
 #include "web/http_exchange.h"
@@ -27,11 +28,12 @@ using InternetHandle = std::unique_ptr<void, InternetHandleClose>;
 class WininetExchange final : public HttpExchange {
  public:
   WininetExchange(InternetHandle session, InternetHandle connection, InternetHandle request,
-                  ExchangeStop* stop)
+                  ExchangeStop* stop, std::int32_t timeout_ms)
       : session_(std::move(session)),
         connection_(std::move(connection)),
         request_(std::move(request)),
-        stop_(stop) {
+        stop_(stop),
+        timeout_ms_(timeout_ms) {
     if (stop_ != nullptr) stop_->Attach([this] { CloseRequestOnce(); });
   }
 
@@ -45,8 +47,11 @@ class WininetExchange final : public HttpExchange {
     if (!RequestOpen()) return;
     // A GET goes with an empty body of length 0.
     LPVOID body_bytes = body.Empty() ? nullptr : const_cast<char*>(body.CStr());
-    Wininet().http_send_request(request_.get(), headers.CStr(), static_cast<DWORD>(headers.Size()),
-                                body_bytes, static_cast<DWORD>(body.Size()));
+    sent_at_ms_ = GetTickCount64();
+    const bool sent = Wininet().http_send_request(request_.get(), headers.CStr(),
+                                                  static_cast<DWORD>(headers.Size()), body_bytes,
+                                                  static_cast<DWORD>(body.Size())) != FALSE;
+    NoteFailure(sent);
   }
 
   Bytes ReadBody() override {
@@ -57,7 +62,10 @@ class WininetExchange final : public HttpExchange {
     while (read > 0 && !body.Full() && RequestOpen()) {
       std::array<char, kReadChunk> chunk{};
       read = 0;
-      if (!Wininet().internet_read_file(request_.get(), chunk.data(), kReadChunk, &read)) read = 0;
+      if (!Wininet().internet_read_file(request_.get(), chunk.data(), kReadChunk, &read)) {
+        NoteFailure(false);
+        read = 0;
+      }
       if (read > kReadChunk) read = kReadChunk;
       body.Append(std::string_view(chunk.data(), read));
     }
@@ -84,7 +92,41 @@ class WininetExchange final : public HttpExchange {
     return Text();
   }
 
+  ExchangeFailure Failure() const override { return failure_; }
+
  private:
+  // A step that failed, unless the stop made it fail, names the cause from WinInet's last error.
+  void NoteFailure(bool succeeded) {
+    if (succeeded) {
+      failure_ = ExchangeFailure::kNone;
+      return;
+    }
+    const DWORD error = GetLastError();
+    if (!RequestOpen()) {
+      failure_ = ExchangeFailure::kNone;
+      return;
+    }
+    switch (error) {
+      case ERROR_INTERNET_CANNOT_CONNECT:
+        failure_ = ExchangeFailure::kRefused;
+        break;
+      case ERROR_INTERNET_NAME_NOT_RESOLVED:
+        failure_ = ExchangeFailure::kNoSuchHost;
+        break;
+      case ERROR_INTERNET_TIMEOUT:
+        failure_ = ExchangeFailure::kTimedOut;
+        break;
+      default:
+        // Some WinInets (Wine's) report a response that never came as an invalid one: a failure
+        // that took the whole time-out is the time-out.
+        failure_ =
+            timeout_ms_ > 0 && GetTickCount64() - sent_at_ms_ >= static_cast<ULONGLONG>(timeout_ms_)
+                ? ExchangeFailure::kTimedOut
+                : ExchangeFailure::kOther;
+        break;
+    }
+  }
+
   // Runs on the stopping thread: closing the request makes a send or read blocked in it return.
   void CloseRequestOnce() {
     std::lock_guard lock(mutex_);
@@ -103,8 +145,11 @@ class WininetExchange final : public HttpExchange {
   InternetHandle connection_;
   InternetHandle request_;
   ExchangeStop* stop_;
+  std::int32_t timeout_ms_;
+  ULONGLONG sent_at_ms_ = 0;
   std::mutex mutex_;
   bool request_closed_ = false;
+  ExchangeFailure failure_ = ExchangeFailure::kOther;  // until a send succeeds
 };
 
 void SetTimeOuts(HINTERNET request, std::int32_t timeout_ms) {
@@ -113,6 +158,15 @@ void SetTimeOuts(HINTERNET request, std::int32_t timeout_ms) {
     DWORD value = static_cast<DWORD>(timeout_ms);
     Wininet().internet_set_option(request, option, &value, sizeof value);
   }
+}
+
+// WinInet takes an IPv6 address without the brackets a URL writes around it.
+std::string ConnectName(const Text& host) {
+  std::string_view name = host.View();
+  if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+    name = name.substr(1, name.size() - 2);
+  }
+  return std::string(name);
 }
 
 }  // namespace
@@ -132,9 +186,9 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
       proxy.c_str(), "", 0));
   if (!session) return nullptr;
   failed = OpenFailure::kConnection;
-  InternetHandle connection(wininet.internet_connect(session.get(), target.host.CStr(),
-                                                     static_cast<INTERNET_PORT>(target.port), "",
-                                                     "", INTERNET_SERVICE_HTTP, 0, 0));
+  InternetHandle connection(wininet.internet_connect(
+      session.get(), ConnectName(target.host).c_str(), static_cast<INTERNET_PORT>(target.port), "",
+      "", INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return nullptr;
   failed = OpenFailure::kRequest;
   InternetHandle request(wininet.http_open_request(connection.get(), target.method.CStr(),
@@ -144,7 +198,7 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
   failed = OpenFailure::kNone;
   SetTimeOuts(request.get(), target.timeout_ms);
   return std::make_unique<WininetExchange>(std::move(session), std::move(connection),
-                                           std::move(request), stop);
+                                           std::move(request), stop, target.timeout_ms);
 }
 
 }  // namespace vq

@@ -20,18 +20,25 @@ Text HostPart(const Text& url) {
   return TextMid(url, kSchemePrefixLength + 1, slash - (kSchemePrefixLength + 1));
 }
 
+// Where the port's colon may start: past the closing bracket of an IPv6 address ("[::1]:80").
+std::int64_t PortSearchStart(const Text& host) {
+  if (!TextEquals(TextLeft(host, 1), "[")) return 1;
+  const std::int64_t bracket = TextFind(host, "]", 1, true);
+  return bracket == -1 ? 1 : bracket;
+}
+
 }  // namespace
 
 Text UrlHost(const Text& url) {
   Text host = HostPart(url);
-  const std::int64_t colon = TextFind(host, ":", 1, true);
+  const std::int64_t colon = TextFind(host, ":", PortSearchStart(host), true);
   if (colon > 0) host = TextLeft(host, colon - 1);
   return TextLower(host);
 }
 
 std::int64_t UrlPort(const Text& url) {
   const Text host = HostPart(url);
-  const std::int64_t colon = TextFind(host, ":", 1, true);
+  const std::int64_t colon = TextFind(host, ":", PortSearchStart(host), true);
   const Text port = colon > 0 ? TextRight(host, TextLength(host) - colon) : Text("80");
   return RealToInt(TextToNumber(port));
 }

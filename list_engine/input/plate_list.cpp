@@ -127,6 +127,7 @@ bool IsChineseCharacter(unsigned char lead, unsigned char trail) {
 struct ShapedPlate {
   std::string bytes;
   bool unusual_shape = false;
+  bool not_plate_character = false;  // a character that no plate holds
 };
 
 // The part after the province, valid GBK, with ASCII letters upper-cased character by character
@@ -143,12 +144,13 @@ ShapedPlate UpperCasedPlate(std::string_view gbk) {
       char c = gbk[0];
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       const bool letter_or_digit = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-      odd_character = odd_character || !letter_or_digit || c == 'I' || c == 'O';
+      shaped.not_plate_character = shaped.not_plate_character || !letter_or_digit;
+      odd_character = odd_character || c == 'I' || c == 'O';
       shaped.bytes.push_back(c);
     } else {
-      odd_character =
-          odd_character || !IsChineseCharacter(lead, static_cast<unsigned char>(gbk[1]));
-      shaped.bytes.append(gbk.substr(0, 2));
+      shaped.not_plate_character = shaped.not_plate_character ||
+                                   !IsChineseCharacter(lead, static_cast<unsigned char>(gbk[1]));
+      shaped.bytes.append(gbk.substr(0, length));
     }
     ++characters;
     gbk.remove_prefix(length);
@@ -176,6 +178,7 @@ std::variant<ListedPlate, ListProblem::Kind> PlateOfField(std::string_view field
   const std::string_view rest = Trimmed(gbk.View().substr(2));
   if (rest.empty()) return ListProblem::Kind::kNoPlate;
   ShapedPlate shaped = UpperCasedPlate(rest);
+  if (shaped.not_plate_character) return ListProblem::Kind::kNotPlateCharacter;
   plate.plate = Text(shaped.bytes);
   plate.unusual_shape = shaped.unusual_shape;
   return plate;
@@ -199,6 +202,22 @@ ListProblem ProblemOf(std::int64_t line_number, ListProblem::Kind kind, std::str
   return problem;
 }
 
+// Whether a CSV row that could not be read as a plate holds one split over its columns or in a
+// later one: "京,A12345" (the province alone first) or "Zhang San,京A12345".
+bool PlateOutsideFirstColumn(std::string_view line, ListProblem::Kind kind,
+                             ProvinceAtStart province_at_start) {
+  if (kind != ListProblem::Kind::kNoPlate && kind != ListProblem::Kind::kUnknownProvince) {
+    return false;
+  }
+  const std::string_view trimmed = Trimmed(line);
+  const CsvFields all = ReadCsvFields(trimmed, trimmed.size() + 1);
+  if (!all.well_formed || all.fields.size() < 2) return false;
+  if (kind == ListProblem::Kind::kNoPlate) return !Trimmed(all.fields[1]).empty();
+  return std::any_of(all.fields.begin() + 1, all.fields.end(), [&](const std::string& field) {
+    return province_at_start(Trimmed(field)) >= 0;
+  });
+}
+
 bool HasDigit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -215,11 +234,20 @@ PlateList ReadPlateList(std::string_view bytes) {
   const std::string_view body = has_bom ? bytes.substr(kUtf8Bom.size()) : bytes;
   const Encoding encoding = has_bom ? Encoding::kUtf8 : ChooseEncoding(body);
 
+  const ProvinceAtStart province_at_start =
+      encoding == Encoding::kUtf8 ? ProvinceAtStartOfUtf8 : ProvinceAtStartOfGbk;
   std::unordered_set<std::string> seen;
   bool first_content = true;
   ForEachLine(body, [&](std::int64_t number, std::string_view line) {
     const auto problem = [&](ListProblem::Kind kind) {
       list.problems.push_back(ProblemOf(number, kind, line, encoding));
+      list.problems.back().plate_outside_first_column =
+          PlateOutsideFirstColumn(line, kind, province_at_start);
+      // A UTF-8 line in a list read as GBK: the file was put together from two sources.
+      const std::string_view trimmed = Trimmed(line);
+      list.mixed_encodings =
+          list.mixed_encodings || (encoding == Encoding::kGbk && HasNonAscii(trimmed) &&
+                                   IsUtf8(trimmed) && ProvinceAtStartOfUtf8(trimmed) >= 0);
     };
     const std::string_view trimmed = Trimmed(line);
     if (trimmed.size() > kPlateLineByteLimit && !trimmed.starts_with('#')) {
@@ -234,8 +262,6 @@ PlateList ReadPlateList(std::string_view bytes) {
       problem(ListProblem::Kind::kBadQuotes);
       return true;
     }
-    const ProvinceAtStart province_at_start =
-        encoding == Encoding::kUtf8 ? ProvinceAtStartOfUtf8 : ProvinceAtStartOfGbk;
     if (header_candidate && content.has_comma && !HasDigit(content.field) &&
         province_at_start(content.field) < 0) {
       list.header_line = number;

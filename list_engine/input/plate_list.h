@@ -28,8 +28,8 @@ struct ListedPlate {
   std::int32_t province_index = -1;  // 0..30, row of the province table
   Text plate;                        // GBK bytes after the province character, as sent
   std::int64_t line = 0;             // 1-based line number in the list (0 for a command-line plate)
-  // Not 6 or 7 characters after the province, or holds I or O, or a character that is neither an
-  // ASCII letter or digit nor a Chinese character (the caller warns; such a plate is still asked).
+  // Not 6 or 7 characters after the province, or holds I or O (the caller warns; such a plate is
+  // still asked).
   bool unusual_shape = false;
 };
 
@@ -43,12 +43,18 @@ struct ListProblem {
     kBadQuotes,         // the first CSV field opens a quote it does not close, or has text after it
     kControlCharacter,  // a control character (a zero byte, a tab, a lone CR) inside the plate
     kUtf16,             // the whole list is UTF-16 ("Unicode" in Notepad); reported once, line 1
+    // after the province, a character that is neither an ASCII letter or digit nor a Chinese
+    // character (a space, a dot, "=", "+", "-", "@", a full-width form)
+    kNotPlateCharacter,
   };
   std::int64_t line = 0;
   Kind kind = Kind::kUnknownProvince;
   // The offending line as UTF-8 for messages: what is not UTF-8 becomes "?", and a line longer
   // than kProblemLineByteLimit is cut there (at a character's start) and ends in "...".
   std::string line_utf8;
+  // The line is a CSV row whose plate is not whole in its first column: the province alone there
+  // and the rest after it, or no province there but a later column starting with one.
+  bool plate_outside_first_column = false;
 };
 
 struct PlateList {
@@ -59,6 +65,8 @@ struct PlateList {
   // when it holds a comma and its first field has no digit and starts with no province (such as
   // "plate,owner" or "车牌号,车主").
   std::int64_t header_line = 0;
+  // Read as GBK, yet some lines are UTF-8 starting with a province: the list mixes encodings.
+  bool mixed_encodings = false;
 };
 
 // Bytes of a whole list: UTF-8 with or without BOM, or GBK, told apart by content; one plate per

@@ -2,12 +2,23 @@
 
 #include <utility>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/form_fields.h"
 #include "tests/support/utf8.h"
 
 namespace vq::test {
 
 std::string U8(std::u8string_view text) {
   return std::string(Utf8(text));
+}
+
+std::string Typed(std::u8string_view text) {
+#ifdef _WIN32
+  return std::string(Gbk(text).View());
+#else
+  return U8(text);
+#endif
 }
 
 ChildStart CliStart(const Folder& folder, std::vector<std::string> arguments) {
@@ -41,6 +52,47 @@ Ran RunStarted(const Folder& folder, const ChildStart& start) {
 
 std::string Service(const LoopbackServer& server) {
   return "127.0.0.1:" + std::to_string(server.Port());
+}
+
+std::vector<std::string> AskedPlates(const LoopbackServer& server) {
+  std::vector<std::string> plates;
+  for (const std::string& body : server.Bodies()) {
+    const auto fields = FormFields(body);
+    const auto plate = fields.find("txtVehicleNo");
+    plates.push_back(plate == fields.end() ? std::string() : plate->second);
+  }
+  return plates;
+}
+
+std::vector<std::vector<std::string>> CsvCells(const std::string& file) {
+  std::vector<std::vector<std::string>> rows;
+  EXPECT_TRUE(file.starts_with(std::string(kBom) + kHeader)) << file;
+  std::size_t at = kBom.size() + kHeader.size();
+  while (at < file.size()) {
+    const std::size_t end = file.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "torn line at " << at;
+    if (end == std::string::npos) break;
+    std::vector<std::string> fields(1);
+    for (const char c : file.substr(at, end - at)) {
+      if (c == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    EXPECT_EQ(fields.size(), 9u);
+    rows.push_back(std::move(fields));
+    at = end + 2;
+  }
+  return rows;
+}
+
+std::vector<Row> CsvRows(const std::string& file) {
+  std::vector<Row> rows;
+  for (const auto& cells : CsvCells(file)) {
+    if (cells.size() == 9) rows.push_back({cells[0] + cells[1], cells[2], cells[3]});
+  }
+  return rows;
 }
 
 }  // namespace vq::test

@@ -26,70 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A command-line argument as the child receives it through the narrow CreateProcessA: in the
-// ANSI code page on Windows (936 under scripts/wine-run), from which the program reads it back as
-// wide text; UTF-8 on Linux.
-std::string Typed(std::u8string_view text) {
-#ifdef _WIN32
-  return std::string(Gbk(text).View());
-#else
-  return U8(text);
-#endif
-}
-// The helper reads a POSIX exit code as a signed byte (so that -1 reads as -1): 130 is -126.
-constexpr int kInterrupted = 130 - 256;
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// The GBK plate fields the server saw, in order.
-std::vector<std::string> AskedPlates(const LoopbackServer& server) {
-  std::vector<std::string> plates;
-  for (const std::string& body : server.Bodies()) {
-    const auto fields = FormFields(body);
-    const auto plate = fields.find("txtVehicleNo");
-    plates.push_back(plate == fields.end() ? std::string() : plate->second);
-  }
-  return plates;
-}
-
-// The records of a CSV file after its BOM and header: province(UTF-8)+plate, count, outcome.
-struct Row {
-  std::string plate;
-  std::string count;
-  std::string outcome;
-  friend bool operator==(const Row&, const Row&) = default;
-};
-// The cells of each record of a CSV after its BOM and header (no cell of these tests is quoted).
-std::vector<std::vector<std::string>> CsvCells(const std::string& file) {
-  std::vector<std::vector<std::string>> rows;
-  EXPECT_TRUE(file.starts_with(std::string(kBom) + kHeader)) << file;
-  std::size_t at = kBom.size() + kHeader.size();
-  while (at < file.size()) {
-    const std::size_t end = file.find("\r\n", at);
-    EXPECT_NE(end, std::string::npos) << "torn line at " << at;
-    if (end == std::string::npos) break;
-    std::vector<std::string> fields(1);
-    for (const char c : file.substr(at, end - at)) {
-      if (c == ',') {
-        fields.emplace_back();
-      } else {
-        fields.back() += c;
-      }
-    }
-    EXPECT_EQ(fields.size(), 9u);
-    rows.push_back(std::move(fields));
-    at = end + 2;
-  }
-  return rows;
-}
-
-std::vector<Row> CsvRows(const std::string& file) {
-  std::vector<Row> rows;
-  for (const auto& cells : CsvCells(file)) {
-    if (cells.size() == 9) rows.push_back({cells[0] + cells[1], cells[2], cells[3]});
-  }
-  return rows;
-}
-
 TEST(CliOnePlate, EachOutcomeHasItsLineAndExitCode) {
   LoopbackServer server(ByPlate);
   struct Case {
@@ -100,7 +36,9 @@ TEST(CliOnePlate, EachOutcomeHasItsLineAndExitCode) {
   };
   const Case cases[] = {
       {"A12343", 0, u8"京A12343 共有 3 条违章\n", u8""},
-      {"E12345", 5, u8"", u8"京E12345: no usable answer from the query service\n"},
+      {"E12345", 5, u8"",
+       u8"京E12345: no usable answer: the query service's answer holds no count that is a "
+       u8"number\n"},
       {"R12345", 4, u8"", u8"请于 30 秒之后再次查询！\n"},
       {"N12345", 5, u8"", u8"京N12345: no usable answer"},
   };
@@ -132,7 +70,8 @@ TEST(CliOnePlate, BadPlatesAndBadCommandLinesSendNothing) {
       {{"XA12345"}, 3, "XA12345: does not start with one of the 31 province characters"},
       {{}, 2, "give either plates or --batch FILE"},
       {{"--pause", "-1", "A"}, 2, "--pause"},
-      {{"--service", "http://x/", "A"}, 2, "not a host name"},
+      {{"--service", "http://x/", "A"}, 2, "leave out http://"},
+      {{"--service", "x y", "A"}, 2, "not a host name"},
       {{"--out", "x.csv", "A"}, 2, "--out"},
       {{"--format", "xml", "--batch", "x"}, 2, "--format"},
       {{"--recheck-after", "30s", "--batch", "x"}, 2, "not a duration like 30d, 12h or 90m: 30s"},
@@ -212,9 +151,8 @@ TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
   });
   Folder folder;
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n京R12345\n京A12342\n"));
-  const Ran ran =
-      RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out", "out.csv",
-                      "--pause", "0", "--rate-wait", "0.3", "--retries", "0"});
+  const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                  "out.csv", "--pause", "0", "--rate-wait", "1", "--retries", "0"});
   EXPECT_EQ(ran.exit_code, 0);
   EXPECT_EQ(AskedPlates(server),
             (std::vector<std::string>{"A12341", "R12345", "R12345", "A12342"}));
@@ -230,15 +168,16 @@ TEST(CliList, ARateLimitIsWaitedOutAndThePlateAskedAgain) {
 #endif
 }
 
-TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksThemOnTheNextRun) {
+TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksAgainOnTheNextRun) {
   Folder folder;
   WriteWhole(folder / "list.txt", U8(u8"京A12341\n川B12342\n"));
   const std::string closed = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   const Ran ran = RunCli(folder, {"--service", closed, "--batch", "list.txt", "--out", "out.csv",
                                   "--pause", "0", "--retries", "2", "--retry-wait", "0.05"});
   EXPECT_EQ(ran.exit_code, 6);
+  // Nothing listens: the run stops after the first plate instead of failing every one.
   EXPECT_EQ(CsvRows(ReadWhole(folder / "out.csv")),
-            (std::vector<Row>{{U8(u8"京A12341"), "", "failed"}, {U8(u8"川B12342"), "", "failed"}}));
+            (std::vector<Row>{{U8(u8"京A12341"), "", "failed"}}));
 
   LoopbackServer server(ByPlate);
   const Ran again = RunCli(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
@@ -246,9 +185,9 @@ TEST(CliList, RetriesAgainstAClosedPortThenRecordsFailedAndAsksThemOnTheNextRun)
   EXPECT_EQ(again.exit_code, 0);
   EXPECT_EQ(AskedPlates(server), (std::vector<std::string>{"A12341", "B12342"}));
   const std::vector<Row> rows = CsvRows(ReadWhole(folder / "out.csv"));
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2], (Row{U8(u8"京A12341"), "1", "found"}));
-  EXPECT_EQ(rows[3], (Row{U8(u8"川B12342"), "2", "found"}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (Row{U8(u8"京A12341"), "1", "found"}));
+  EXPECT_EQ(rows[2], (Row{U8(u8"川B12342"), "2", "found"}));
 }
 
 TEST(CliList, JobsAskSideBySideOnlyWhenAsked) {
@@ -439,7 +378,9 @@ TEST(CliTrust, ACountThatIsNoNumberIsNoUsableAnswerForOnePlate) {
     EXPECT_EQ(ran.exit_code, 5);
 #ifndef _WIN32
     EXPECT_EQ(ran.out, "");
-    EXPECT_TRUE(ran.err.starts_with(U8(u8"京A12345: no usable answer from the query service")))
+    EXPECT_TRUE(
+        ran.err.starts_with(U8(u8"京A12345: no usable answer: the query service's answer "
+                               u8"holds no count that is a number")))
         << ran.err;
     EXPECT_TRUE(HoldsNoControls(ran.err.substr(0, ran.err.size() - 1))) << ran.err;
     EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1);

@@ -1,4 +1,5 @@
 // The pacing of a run against a stepped clock: what is asked when, and what each wait was.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -226,6 +227,51 @@ TEST(ListRun, AnInterruptedPauseLeavesTheRestUnasked) {
   EXPECT_TRUE(counts.interrupted);
   EXPECT_EQ(writes, 2);
   EXPECT_EQ(counts.found, 2);
+}
+
+// A clock for worker threads that jumps to the end of each wait, noting where each wait ended.
+class JumpingClock : public Waiter {
+ public:
+  Clock::time_point Now() override {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+  bool WaitUntil(Clock::time_point until) override {
+    std::lock_guard lock(mutex_);
+    ends_.insert(until - Clock::time_point{});
+    now_ = std::max(now_, until);
+    return true;
+  }
+  [[nodiscard]] std::multiset<Clock::duration> Ends() {
+    std::lock_guard lock(mutex_);
+    return ends_;
+  }
+
+ private:
+  std::mutex mutex_;
+  Clock::time_point now_{};
+  std::multiset<Clock::duration> ends_;
+};
+
+TEST(ListRun, ThePauseHoldsBetweenAnyTwoPlatesWhateverTheJobs) {
+  for (const int jobs : {1, 2, 4}) {
+    SCOPED_TRACE(jobs);
+    JumpingClock clock;
+    std::vector<ListedPlate> plates(5);
+    std::vector<const ListedPlate*> listed;
+    for (ListedPlate& plate : plates) listed.push_back(&plate);
+    Pacing pacing = TestPacing();
+    const ListRunCounts counts = RunList(
+        listed,
+        [](const ListedPlate&) {
+          return Answer{K::kFound, "1"};
+        },
+        [](const ListedPlate&, const Settled&) { return true; }, clock, pacing, jobs, nullptr);
+    EXPECT_EQ(counts.found, 5);
+    // The first plate at once, each other one its own two seconds later: never two at a time.
+    EXPECT_EQ(clock.Ends(),
+              (std::multiset<Clock::duration>{seconds(2), seconds(4), seconds(6), seconds(8)}));
+  }
 }
 
 // A clock shared by worker threads: waits block until the test moves the clock past their end.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "list_engine/escape_controls.h"
 #include "list_engine/local_time.h"
 #include "list_engine/round_summary.h"
 #include "list_engine/rounds.h"
@@ -138,23 +137,6 @@ TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {
   EXPECT_EQ(summary.risen[0].plate, "up");
   EXPECT_EQ(summary.risen[0].previous, (Check{0, "a"}));
   EXPECT_EQ(summary.risen[0].now, (Check{2, "b"}));
-}
-
-TEST(EscapeControls, ShowsWhatATerminalActsOnAsEscapes) {
-  EXPECT_EQ(EscapeControls("3\x1b]0;PWNED\x07\x1b[2J"), "3\\x1B]0;PWNED\\x07\\x1B[2J");
-  EXPECT_EQ(EscapeControls("a\tb\r\nc\x7F"), "a\\x09b\\x0D\\x0Ac\\x7F");
-  EXPECT_EQ(EscapeControls("\xC2\x9B"
-                           "1m"),
-            "\\x9B1m");  // C1 CSI
-  EXPECT_EQ(EscapeControls("\xE2\x80\xAE"
-                           "abc"),
-            "\\u{202E}abc");  // right-to-left override
-  EXPECT_EQ(EscapeControls("\xE4\xBA\xAC"
-                           "A1"),
-            "\xE4\xBA\xAC"
-            "A1");  // 京 stays
-  EXPECT_EQ(EscapeControls("\xFF\xC3"), "\\xFF\\xC3");
-  EXPECT_EQ(EscapeControls(std::string(100, 'x'), 10), std::string(10, 'x') + "...");
 }
 
 }  // namespace

@@ -252,26 +252,32 @@ TEST(FetchPage, EndsWhenTheBodyIsInEvenIfTheServerKeepsTheConnection) {
 struct UnreachableCase {
   const char* name;
   std::string url;
+  ExchangeFailure failure;
 };
 
 class FetchPageUnreachable : public testing::TestWithParam<UnreachableCase> {};
 
-TEST_P(FetchPageUnreachable, GivesTheEmptyTextPromptly) {
+TEST_P(FetchPageUnreachable, GivesTheEmptyTextPromptlyAndSaysWhy) {
   FetchControls controls;
   controls.timeout_ms = 3000;
+  ExchangeFailure failure = ExchangeFailure::kNone;
+  controls.failure = &failure;
   const Outcome outcome = FetchWithin(kPromptly, GetParam().url, controls);
-  EXPECT_TRUE(outcome.ended);
+  ASSERT_TRUE(outcome.ended);
   EXPECT_EQ(outcome.page, "");
+  EXPECT_EQ(failure, GetParam().failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FetchPageUnreachable,
     testing::Values(
         UnreachableCase{"RefusedPort",
-                        "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/"},
-        UnreachableCase{"UnresolvableHost", "http://no-such-host.invalid/android_3.7.php"},
-        UnreachableCase{"PortOutOfRange", "http://127.0.0.1:70000/"},
-        UnreachableCase{"NoHost", "/android_3.7.php"}),
+                        "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/",
+                        ExchangeFailure::kRefused},
+        UnreachableCase{"UnresolvableHost", "http://no-such-host.invalid/android_3.7.php",
+                        ExchangeFailure::kNoSuchHost},
+        UnreachableCase{"PortOutOfRange", "http://127.0.0.1:70000/", ExchangeFailure::kOther},
+        UnreachableCase{"NoHost", "/android_3.7.php", ExchangeFailure::kOther}),
     [](const testing::TestParamInfo<UnreachableCase>& param) { return param.param.name; });
 
 class FetchPageStalled : public testing::TestWithParam<const char*> {};
@@ -282,6 +288,8 @@ TEST_P(FetchPageStalled, EndsAtTheTimeOut) {
   LoopbackServer server(Answer{"", false, /*keep_open=*/true});  // never answers
   FetchControls controls;
   controls.timeout_ms = 300;
+  ExchangeFailure failure = ExchangeFailure::kNone;
+  controls.failure = &failure;
   const std::string url = server.Url("/slow");
   Text method = GetParam();
   const Text body = kQueryBody;
@@ -292,8 +300,34 @@ TEST_P(FetchPageStalled, EndsAtTheTimeOut) {
 
   EXPECT_EQ(fetch.wait_for(kPromptly), std::future_status::ready);
   EXPECT_EQ(fetch.get(), "");
+  EXPECT_EQ(failure, ExchangeFailure::kTimedOut);
   EXPECT_EQ(ParseWire(server.WaitForFirstRequest(0)).request_line,
             std::string(GetParam()) + " /slow HTTP/1.1");
+}
+
+TEST(FetchPage, SaysNoFailureForAnyResponseAndOneForAConnectionClosedUnanswered) {
+  const struct {
+    const char* name;
+    std::string reply;
+    ExchangeFailure failure;
+  } cases[] = {
+      {"a page", HttpReply("page"), ExchangeFailure::kNone},
+      {"an error status", "HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n", ExchangeFailure::kNone},
+#ifndef _WIN32
+      // WinInet may take a connection closed without a word for an empty response.
+      {"closed unanswered", "", ExchangeFailure::kOther},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server(Answer{c.reply});
+    FetchControls controls;
+    controls.timeout_ms = 3000;
+    ExchangeFailure failure = ExchangeFailure::kTimedOut;
+    controls.failure = &failure;
+    ASSERT_TRUE(FetchWithin(kPromptly, server.Url("/"), controls).ended);
+    EXPECT_EQ(failure, c.failure);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FetchPageStalled, testing::Values("GET", "POST"));

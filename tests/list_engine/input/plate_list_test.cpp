@@ -101,7 +101,10 @@ TEST(PlateList, TakesTheFirstColumnOfACsv) {
        u8"  京A12345 , x\n\" 沪B23456 \",y\n",
        {{kBeijing, u8"A12345", 1}, {kShanghai, u8"B23456", 2}},
        0},
-      {"a doubled quote inside quotes", u8"\"京A1\"\"345\",x\n", {{kBeijing, u8"A1\"345", 1}}, 0},
+      {"doubled quotes inside quotes",
+       u8"\"京A12345\",\"a \"\"b\"\", c\"\n",
+       {{kBeijing, u8"A12345", 1}},
+       0},
       {"an English header", u8"plate,owner\n京A12345,x\n", {{kBeijing, u8"A12345", 2}}, 1},
       {"a Chinese header after a comment",
        u8"# fleet\n车牌号,车主\n京A12345,x\n",
@@ -241,9 +244,6 @@ TEST(PlateList, KeepsAPlateOfUnusualShapeAndMarksIt) {
       {u8"京AD123456", u8"AD123456", true},
       {u8"京AI2345", u8"AI2345", true},
       {u8"京Ao2345", u8"AO2345", true},
-      {u8"京A·12345", u8"A·12345", true},
-      {u8"京A-1234", u8"A-1234", true},
-      {u8"京A 1234", u8"A 1234", true},
       // 時 is 95 72 in GBK: its second byte is an "r" and stays one.
       {u8"京A1234時", u8"A1234時", false},
   };
@@ -264,6 +264,35 @@ TEST(PlateList, KeepsAPlateOfUnusualShapeAndMarksIt) {
   }
 }
 
+TEST(PlateList, MarksRowsWithThePlateOutsideTheFirstColumn) {
+  const struct {
+    std::u8string_view line;
+    bool outside;
+  } cases[] = {
+      {u8"京,A12345", true},     {u8"\"京\", A12345 ,x", true},
+      {u8"张三,京A12345", true}, {u8"1,2,沪B23456", true},
+      {u8"京,", false},          {u8"张三,李四", false},
+      {u8"X12345", false},       {u8"京A-1234,x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(c.line.data()));
+    const PlateList list =
+        ReadPlateList(std::string(Utf8(u8"沪B23456\n")) + std::string(Utf8(c.line)) + "\n");
+    ASSERT_EQ(list.problems.size(), 1u);
+    EXPECT_EQ(list.problems[0].plate_outside_first_column, c.outside);
+    EXPECT_FALSE(list.mixed_encodings);
+  }
+}
+
+TEST(PlateList, NoticesAListMixingGbkAndUtf8) {
+  const PlateList mixed =
+      ReadPlateList(GbkBytes(u8"沪B23456\n京A12345\n") + std::string(Utf8(u8"粤B12345\n")));
+  EXPECT_TRUE(mixed.mixed_encodings);
+  ExpectPlates(mixed, {{kShanghai, u8"B23456", 1}, {kBeijing, u8"A12345", 2}});
+  EXPECT_FALSE(ReadPlateList(GbkBytes(u8"沪B23456\nX1\n")).mixed_encodings);
+  EXPECT_FALSE(ReadPlateList(std::string(Utf8(u8"沪B23456\nX1\n"))).mixed_encodings);
+}
+
 TEST(PlateArgument, NamesWhatItCannotUse) {
   const struct {
     std::string_view argument;
@@ -281,6 +310,13 @@ TEST(PlateArgument, NamesWhatItCannotUse) {
        "?"
        "?A12345"},  // GBK is not UTF-8
       {Utf8(u8"京A\x1B[2J"), Kind::kControlCharacter, Utf8(u8"京A?[2J")},
+      {Utf8(u8"京A·12345"), Kind::kNotPlateCharacter, Utf8(u8"京A·12345")},
+      {Utf8(u8"京A-1234"), Kind::kNotPlateCharacter, Utf8(u8"京A-1234")},
+      {Utf8(u8"京A 1234"), Kind::kNotPlateCharacter, Utf8(u8"京A 1234")},
+      {Utf8(u8"京=1+2"), Kind::kNotPlateCharacter, Utf8(u8"京=1+2")},
+      {Utf8(u8"沪@SUM(1)"), Kind::kNotPlateCharacter, Utf8(u8"沪@SUM(1)")},
+      {Utf8(u8"粤-3+3"), Kind::kNotPlateCharacter, Utf8(u8"粤-3+3")},
+      {Utf8(u8"京Ａ12345"), Kind::kNotPlateCharacter, Utf8(u8"京Ａ12345")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line_utf8);
