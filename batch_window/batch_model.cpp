@@ -37,7 +37,8 @@ std::tuple<bool, std::int64_t, std::string_view> CountKey(const Text& count) {
   const std::string_view digits = count.View();
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  const bool number = !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+  const bool number =
+      !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
   return {!number, number ? value : 0, digits};
 }
 
@@ -162,7 +163,6 @@ bool BatchModel::Apply(const std::vector<RowUpdate>& updates,
       row.delta = update.facts.delta;
     }
     Count(row, 1);
-    // A sort by anything but the plate may move the row; a filter may hide or show it.
     if (shown_before != FilterShows(filter_, row) || (sorted_ && sort_column_ != Column::kPlate)) {
       reshow = true;
     } else if (const auto place = PlaceOf(update.row)) {
@@ -174,6 +174,10 @@ bool BatchModel::Apply(const std::vector<RowUpdate>& updates,
     Reshow();
   }
   return reshow;
+}
+
+bool BatchModel::UpdatesMayReorder() const {
+  return filter_ != Filter::kAll || (sorted_ && sort_column_ != Column::kPlate);
 }
 
 bool BatchModel::SettleUnfinished(std::vector<std::size_t>& changed_places) {

@@ -57,6 +57,10 @@ class BatchModel {
   // place.
   bool Apply(const std::vector<RowUpdate>& updates, std::vector<std::size_t>& changed_places);
 
+  // Whether updates may move rows in the shown order or hide or show them (a filter, or a sort by
+  // anything but the plate); else they change rows in place.
+  [[nodiscard]] bool UpdatesMayReorder() const;
+
   // Rows left asking or waiting when a run ends are waiting again.
   bool SettleUnfinished(std::vector<std::size_t>& changed_places);
 

@@ -63,7 +63,9 @@ class RowsObserver final : public list::RunObserver {
   RowsObserver(RunController::Shared& shared, BatchWindowOps& ops, const RunPlan& plan)
       : shared_(shared), ops_(ops), plan_(plan) {}
 
-  void Asking(const ListedPlate& plate) override { Queue(StateOnly(RowOf(plate), RowState::kAsking)); }
+  void Asking(const ListedPlate& plate) override {
+    Queue(StateOnly(RowOf(plate), RowState::kAsking));
+  }
 
   void Waiting(const ListedPlate& plate, Clock::time_point until, bool rate_limit) override {
     if (!rate_limit) return;  // a retry's wait: the plate is still being asked
@@ -109,8 +111,8 @@ Answer AskOnce(const ServiceSettings& service, const ListedPlate& plate, list::R
   return answer;
 }
 
-RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops,
-                 const ServiceSettings& service, const RunPlan& plan) {
+RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const ServiceSettings& service,
+                 const RunPlan& plan) {
   list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
   if (std::string error; !out.Open(error)) {
     return {RunEnd::Kind::kResultsError, 0, 0, Utf8ToGbk(error)};
@@ -158,8 +160,8 @@ RunController::~RunController() {
 bool RunController::Start(RunPlan plan) {
   if (running_) return false;
   auto shared = std::make_shared<Shared>();
-  const bool started = StartDetachedThread(
-      [shared, ops = ops_, service = service_, plan = std::move(plan)] {
+  const bool started =
+      StartDetachedThread([shared, ops = ops_, service = service_, plan = std::move(plan)] {
         RunEnd end = RunPlates(*shared, *ops, service, plan);
         bool tell = false;
         {
@@ -236,8 +238,7 @@ StatusFacts StatusFactsOf(const BatchModel& model, const RunController& run,
   if (!run.Running()) return facts;
   facts.paused = run.Paused();
   if (const auto until = run.RateWaitUntil(); until && *until > now) {
-    facts.rate_wait_seconds =
-        std::chrono::ceil<std::chrono::seconds>(*until - now).count();
+    facts.rate_wait_seconds = std::chrono::ceil<std::chrono::seconds>(*until - now).count();
   }
   const std::chrono::duration<double> elapsed = now - run.StartedAt();
   facts.left_seconds = EstimateLeft(run.SettledInRun(), elapsed.count(), facts.total - facts.done);

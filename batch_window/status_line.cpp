@@ -17,7 +17,9 @@ Text Fraction(std::int64_t done, std::int64_t total) {
 
 Text StatusLine(const StatusFacts& facts) {
   Text line = Fraction(facts.done, facts.total);
-  const auto add = [&line](const Text& piece) { line = TextJoin({line, StatusSeparator(), piece}); };
+  const auto add = [&line](const Text& piece) {
+    line = TextJoin({line, StatusSeparator(), piece});
+  };
   if (facts.paused) add(PausedPiece());
   if (facts.rate_wait_seconds) add(RateWaitPiece(*facts.rate_wait_seconds));
   if (facts.left_seconds && facts.done < facts.total) add(TimeLeftPiece(*facts.left_seconds));
@@ -59,7 +61,8 @@ RunSummary Summarize(const BatchModel& model) {
   std::stable_sort(more.begin(), more.end(),
                    [](const BatchRow* a, const BatchRow* b) { return a->delta > b->delta; });
   for (const BatchRow* row : more) {
-    summary.more_plates.push_back(TextJoin({row->plate, " (", CellText(*row, Column::kChange), ")"}));
+    summary.more_plates.push_back(
+        TextJoin({row->plate, " (", CellText(*row, Column::kChange), ")"}));
   }
   return summary;
 }

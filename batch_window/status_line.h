@@ -26,8 +26,8 @@ struct StatusFacts {
 
 // The time the rest of a run will take, from its pace so far: `settled` plates in
 // `elapsed_seconds`, `left` to go. None before the first is settled.
-[[nodiscard]] std::optional<std::int64_t> EstimateLeft(std::int64_t settled,
-                                                       double elapsed_seconds, std::int64_t left);
+[[nodiscard]] std::optional<std::int64_t> EstimateLeft(std::int64_t settled, double elapsed_seconds,
+                                                       std::int64_t left);
 
 // The run's end: the counts, and the plates with more violations than last time first.
 struct RunSummary {
