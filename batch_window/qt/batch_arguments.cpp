@@ -17,7 +17,8 @@ std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(const QStringLi
                                    QStringLiteral("HOST[:PORT]"));
   parser.addOption(service);
   parser.addPositionalArgument(QStringLiteral("LIST"),
-                               QStringLiteral("the list of plates to open at start"));
+                               QStringLiteral("the list of plates to open at start"),
+                               QStringLiteral("[LIST]"));
   const auto usage = [](const QString& problem) {
     return ArgumentsExit{2, "violation-query-batch: " + problem.toStdString() +
                                 "\nRun with --help for more information.\n"};

@@ -102,7 +102,8 @@ void BatchWindow::BuildControls() {
     actions->addWidget(button);
   }
   filter_ = new QComboBox;
-  for (int i = 0; i < kFilterCount; ++i) filter_->addItem(Shown(FilterText(static_cast<Filter>(i))));
+  for (int i = 0; i < kFilterCount; ++i)
+    filter_->addItem(Shown(FilterText(static_cast<Filter>(i))));
   actions->addStretch();
   actions->addWidget(LabelFor(FilterLabel(), filter_));
   actions->addWidget(filter_);
@@ -110,8 +111,11 @@ void BatchWindow::BuildControls() {
 
   auto* pacing = new QHBoxLayout;
   pause_ = SecondsBox(kDefaultPauseSeconds);
+  pause_->setObjectName(QStringLiteral("pause"));
   rate_wait_ = SecondsBox(kDefaultRateWaitSeconds);
+  rate_wait_->setObjectName(QStringLiteral("rate_wait"));
   retries_ = new QSpinBox;
+  retries_->setObjectName(QStringLiteral("retries"));
   retries_->setRange(0, kMostRetries);
   retries_->setValue(kDefaultRetries);
   pacing->addWidget(LabelFor(PauseLabel(), pause_));
@@ -141,6 +145,7 @@ void BatchWindow::BuildControls() {
   status_->setAccessibleName(Shown(StatusLineName()));
   layout->addWidget(status_);
   summary_ = new QLabel;
+  summary_->setObjectName(QStringLiteral("summary"));
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   summary_->setFocusPolicy(Qt::TabFocus);
@@ -160,7 +165,8 @@ void BatchWindow::BuildControls() {
             [this](const QString& file) { OpenList(Utf8Of(file)); });
     dialog->open();
   });
-  connect(Button(Action::kStart), &QPushButton::clicked, this, [this] { StartRun(IsNotDone, true); });
+  connect(Button(Action::kStart), &QPushButton::clicked, this,
+          [this] { StartRun(IsNotDone, true); });
   connect(Button(Action::kPause), &QPushButton::clicked, this, [this] { TogglePause(); });
   connect(Button(Action::kStop), &QPushButton::clicked, this, [this] { run_.Stop(); });
   connect(Button(Action::kRetryFailed), &QPushButton::clicked, this,
@@ -177,8 +183,8 @@ void BatchWindow::BuildControls() {
 }
 
 void BatchWindow::Notice(const QString& text) {
-  auto* box = new QMessageBox(QMessageBox::Warning, Shown(NoticeTitle()), text, QMessageBox::Ok,
-                              this);
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, Shown(NoticeTitle()), text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }
@@ -199,11 +205,11 @@ void BatchWindow::OpenList(const std::string& path_utf8) {
   for (const list::ListProblem& problem : opened.list.problems) {
     lines += Shown(ProblemLineText(problem)) + QLatin1Char('\n');
   }
-  auto* box = new QMessageBox(
-      QMessageBox::Warning, Shown(ProblemsTitle()),
-      Shown(ProblemsQuestion(static_cast<std::int64_t>(opened.list.problems.size()),
-                             static_cast<std::int64_t>(opened.list.plates.size()))),
-      QMessageBox::NoButton, this);
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, Shown(ProblemsTitle()),
+                      Shown(ProblemsQuestion(static_cast<std::int64_t>(opened.list.problems.size()),
+                                             static_cast<std::int64_t>(opened.list.plates.size()))),
+                      QMessageBox::NoButton, this);
   box->setObjectName(QStringLiteral("problems"));
   box->setDetailedText(lines);
   box->setInformativeText(lines);

@@ -58,9 +58,9 @@ std::string S(std::u8string_view text) {
 
 TEST(BatchModel, ShowsTheListInItsOrderUntilSorted) {
   const BatchModel model = Fill(FiveRows());
-  EXPECT_EQ(ShownPlates(model), (std::vector<std::string>{S(u8"京B00002"), S(u8"沪A00001"),
-                                                          S(u8"京A00003"), S(u8"粤C00004"),
-                                                          S(u8"京C00005")}));
+  EXPECT_EQ(ShownPlates(model),
+            (std::vector<std::string>{S(u8"京B00002"), S(u8"沪A00001"), S(u8"京A00003"),
+                                      S(u8"粤C00004"), S(u8"京C00005")}));
 }
 
 TEST(BatchModel, SortsByEachColumnBothWays) {
@@ -186,9 +186,12 @@ TEST(BatchModel, CellsShowTheirColumns) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {Column::kPlate, S(u8"京B00002")},        {Column::kState, S(u8"已查")},
-      {Column::kCount, "3"},                     {Column::kChange, "+2"},
-      {Column::kAskedAt, "2026-12-12 22:30:05"}, {Column::kPrevious, "1 (2026-12-01)"},
+      {Column::kPlate, S(u8"京B00002")},
+      {Column::kState, S(u8"已查")},
+      {Column::kCount, "3"},
+      {Column::kChange, "+2"},
+      {Column::kAskedAt, "2026-12-12 22:30:05"},
+      {Column::kPrevious, "1 (2026-12-01)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GbkToUtf8(CellText(row, c.column)), c.shown) << static_cast<int>(c.column);

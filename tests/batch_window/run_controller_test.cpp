@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,8 +17,7 @@
 #include <vector>
 
 #include "batch_window/list_file.h"
-#include "tests/support/answer_pages.h"
-#include "tests/support/loopback_server.h"
+#include "tests/batch_window/counting_service.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 
@@ -50,35 +50,9 @@ class SignalOps final : public BatchWindowOps {
   int calls_ = 0;
 };
 
-// Counts the requests per plate; R... is rate-limited at its first asking only.
-class CountingService {
- public:
-  CountingService()
-      : server_([this](const std::string& plate) {
-          int asked = 0;
-          {
-            std::lock_guard lock(mutex_);
-            asked = ++asked_[plate];
-          }
-          if (plate.starts_with("R") && asked == 1) return test::Answer{test::HttpReply(test::RateLimitPage())};
-          return test::ByPlate(plate.starts_with("R") ? "A" + plate.substr(1) : plate);
-        }) {}
-
-  std::map<std::string, int> Asked() const {
-    std::lock_guard lock(mutex_);
-    return asked_;
-  }
-  test::LoopbackServer& Server() { return server_; }
-
- private:
-  mutable std::mutex mutex_;
-  std::map<std::string, int> asked_;
-  test::LoopbackServer server_;
-};
-
 struct Fixture {
   test::Folder folder;
-  CountingService service;
+  test::CountingService service;
   std::shared_ptr<SignalOps> ops = std::make_shared<SignalOps>();
   RunController run{ops, {Text(service.Server().Endpoint()), 10000}};
   BatchModel model;
@@ -148,8 +122,8 @@ TEST(RunController, AsksEveryPlateOnceAndRecordsEach) {
   EXPECT_EQ(GbkToUtf8(CellText(f.model.Row(3), Column::kCount)), "4");
   EXPECT_EQ(f.model.Row(3).change, Change::kFirst);
   // The unusable answer was retried, the others asked once.
-  const std::map<std::string, int> asked = {{"A00001", 1}, {"A00002", 1}, {"N00003", 4},
-                                            {"A00004", 1}};
+  const std::map<std::string, int> asked = {
+      {"A00001", 1}, {"A00002", 1}, {"N00003", 4}, {"A00004", 1}};
   EXPECT_EQ(f.service.Asked(), asked);
 
   const std::vector<std::string> lines = f.ResultLines();

@@ -70,11 +70,13 @@ TEST(StatusLine, SummaryListsThePlatesWithMoreFirst) {
   const RunSummary summary = Summarize(model);
   EXPECT_EQ(summary.tally.found, 3);
   EXPECT_EQ(summary.tally.failed, 1);
-  EXPECT_EQ(GbkToUtf8(summary.Shown()),
-            Utf8(u8"查询完毕：已查 3，失败 1，违章比上次多 2\n违章增加：京A00004 (+2)、京A00002 (+1)"));
+  EXPECT_EQ(
+      GbkToUtf8(summary.Shown()),
+      Utf8(u8"查询完毕：已查 3，失败 1，违章比上次多 2\n违章增加：京A00004 (+2)、京A00002 (+1)"));
 
   model.Reset({rows[0]});
-  EXPECT_EQ(GbkToUtf8(Summarize(model).Shown()), Utf8(u8"查询完毕：已查 1，失败 0，违章比上次多 0"));
+  EXPECT_EQ(GbkToUtf8(Summarize(model).Shown()),
+            Utf8(u8"查询完毕：已查 1，失败 0，违章比上次多 0"));
 }
 
 TEST(RoundFacts, ComparesWholeCounts) {
