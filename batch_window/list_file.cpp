@@ -13,7 +13,7 @@ namespace vq::batch {
 namespace {
 
 // Results files grow a record per check; a file past this is not one of ours to show.
-constexpr std::uint64_t kResultsByteLimit = 256u * 1024u * 1024u;
+constexpr std::uint64_t kResultsByteLimit = std::uint64_t{256} * 1024 * 1024;
 
 std::string_view TrimLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);

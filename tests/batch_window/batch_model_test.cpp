@@ -13,7 +13,7 @@ namespace {
 
 using test::Gbk;
 
-BatchRow MakeRow(std::u8string_view plate, RowState state, std::string count = "",
+BatchRow MakeRow(std::u8string_view plate, RowState state, const std::string& count = "",
                  Change change = Change::kNotChecked, std::int64_t delta = 0) {
   BatchRow row;
   row.plate = Gbk(plate);

@@ -53,10 +53,10 @@ class BatchWindowTest : public ::testing::Test {
     return OpenAgain();
   }
   std::unique_ptr<BatchWindow> OpenAgain() {
-    const auto read = ReadBatchArguments(
-        {QStringLiteral("violation-query-batch"), QStringLiteral("--service"),
-         QString::fromStdString(service_.Host()),
-         QString::fromStdString((folder_ / "fleet.txt").string())});
+    const auto read =
+        ReadBatchArguments({QStringLiteral("violation-query-batch"), QStringLiteral("--service"),
+                            QString::fromStdString(service_.Host()),
+                            QString::fromStdString((folder_ / "fleet.txt").string())});
     auto window = std::make_unique<BatchWindow>(std::get<BatchWindowSetup>(read));
     window->show();
     // No waiting between queries unless a test asks for it.
@@ -102,7 +102,8 @@ TEST_F(BatchWindowTest, AListFromTheCommandLineRunsToTheEnd) {
             (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
   EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
   EXPECT_EQ(window->StatusLabel()->text(), QStringLiteral("3/3"));
-  EXPECT_EQ(Box<QLabel>(*window, "summary")->text(), Q(u8"查询完毕：已查 3，失败 0，违章比上次多 0"));
+  EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
+            Q(u8"查询完毕：已查 3，失败 0，违章比上次多 0"));
   const std::vector<std::string> lines = RecordLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[2].starts_with(std::string(Utf8(u8"沪,A00002,2,found,"))));
