@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -194,6 +199,41 @@ TEST_F(BatchWindowTest, RetryFailedAsksOnlyTheFailed) {
   RunToEnd(*window);
   EXPECT_EQ(service_.Asked(),
             (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}, {"A00003", 1}}));
+}
+
+TEST_F(BatchWindowTest, ADroppedListIsOpened) {
+  auto window = Open(u8"京A00001\n");
+  test::WriteWhole(folder_ / "other.csv", std::string(Utf8(u8"车牌,车主\n沪A00002,张三\n")));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder_ / "other.csv").string()))});
+  // As a drag from a file manager comes: it enters the window, then is dropped.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  ASSERT_EQ(window->Rows().RowCount(), 1u);
+  EXPECT_EQ(GbkToUtf8(window->Rows().Row(0).plate), Utf8(u8"沪A00002"));
+  EXPECT_EQ(window->ResultsPath(), (folder_ / "other.results.csv").string());
+}
+
+TEST_F(BatchWindowTest, APastedColumnIsSavedAsAListAndOpened) {
+  auto window = Open(u8"京A00001\n");
+  QApplication::clipboard()->setText(Q(u8"车牌号\t车主\r\n沪A00002\t张三\r\n粤A00003\t李四\r\n"));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+  auto* dialog = window->findChild<QFileDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  const QString saved = QString::fromStdString((folder_ / "pasted.txt").string());
+  dialog->selectFile(saved);
+  static_cast<QDialog*>(dialog)->accept();  // the Save button
+  EXPECT_EQ(test::ReadWhole(folder_ / "pasted.txt"), Utf8(u8"沪A00002\r\n粤A00003\r\n"));
+  ASSERT_EQ(window->Rows().RowCount(), 2u);
+  EXPECT_EQ(window->ResultsPath(), (folder_ / "pasted.results.csv").string());
+  window->Button(Action::kStart)->click();
+  RunToEnd(*window);
+  EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"A00002", 1}, {"A00003", 1}}));
 }
 
 TEST_F(BatchWindowTest, EveryControlHasANameAndTakesTheKeyboard) {
