@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <variant>
 
 #include "batch_window/batch_texts.h"
 #include "list_engine/files.h"
@@ -14,11 +13,6 @@ namespace {
 
 // Results files grow a record per check; a file past this is not one of ours to show.
 constexpr std::uint64_t kResultsByteLimit = std::uint64_t{256} * 1024 * 1024;
-
-std::string_view TrimLineEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-  return line;
-}
 
 }  // namespace
 
@@ -79,24 +73,6 @@ std::vector<std::string> AnsweredIn(const std::string& path_utf8) {
   const list::AnsweredRecords records =
       list::ReadAnsweredRecords(file.bytes, list::RecordFormat::kCsv);
   return {records.answered.begin(), records.answered.end()};
-}
-
-std::string ListFromPasted(std::string_view pasted_utf8) {
-  std::string list;
-  bool first = true;
-  while (!pasted_utf8.empty()) {
-    const std::size_t end = pasted_utf8.find('\n');
-    std::string_view line = TrimLineEnd(pasted_utf8.substr(0, end));
-    pasted_utf8.remove_prefix(end == std::string_view::npos ? pasted_utf8.size() : end + 1);
-    const std::string_view field = line.substr(0, line.find('\t'));
-    if (first && field.find_first_not_of(' ') != std::string_view::npos) {
-      first = false;
-      if (std::holds_alternative<list::ListProblem>(list::ReadPlateArgument(field))) continue;
-    }
-    list.append(field);
-    list.append("\r\n");
-  }
-  return list;
 }
 
 }  // namespace vq::batch

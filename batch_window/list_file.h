@@ -33,8 +33,4 @@ struct OpenedList {
 // or unreadable (the run's own opening of it reports that).
 [[nodiscard]] std::vector<std::string> AnsweredIn(const std::string& path_utf8);
 
-// A column pasted from a spreadsheet (UTF-8): the first field of each tab-separated line, a first
-// line that is no plate dropped as a heading, as the bytes of a list file (UTF-8, CR LF).
-[[nodiscard]] std::string ListFromPasted(std::string_view pasted_utf8);
-
 }  // namespace vq::batch

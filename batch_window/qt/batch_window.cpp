@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "batch_window/list_file.h"
+#include "batch_window/pasted_list.h"
 #include "batch_window/status_line.h"
 #include "ui/qt/qt_text.h"
 
