@@ -146,6 +146,20 @@ TEST_F(BatchWindowTest, TheRateLimitIsWaitedOut) {
   EXPECT_EQ(window->Rows().Tally().found, 2);
 }
 
+TEST_F(BatchWindowTest, TheStatusLineCountsDownTheRateLimitUntilStopped) {
+  auto window = Open(u8"京R00001\n京A00002\n");
+  Box<QDoubleSpinBox>(*window, "rate_wait")->setValue(600);
+  window->Button(Action::kStart)->click();
+  ASSERT_TRUE(RunUntil([&] { return window->StatusLabel()->text().contains(Q(u8"限流等待")); }));
+  EXPECT_TRUE(window->StatusLabel()->text().startsWith(Q(u8"0/2 · 限流等待 ")));
+  EXPECT_EQ(GbkToUtf8(CellText(window->Rows().Row(0), Column::kState)), Utf8(u8"限流等待"));
+  window->Button(Action::kStop)->click();
+  RunToEnd(*window);
+  EXPECT_EQ(window->StatusLabel()->text(), QStringLiteral("0/2"));
+  EXPECT_EQ(window->Rows().Row(0).state, RowState::kWaiting);
+  EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"R00001", 1}}));
+}
+
 TEST_F(BatchWindowTest, PausesAndGoesOn) {
   auto window = Open(u8"京H00001\n京A00002\n京A00003\n");
   window->Button(Action::kStart)->click();
