@@ -133,6 +133,11 @@ void BatchModel::SortBy(Column column, bool ascending) {
   Reshow();
 }
 
+void BatchModel::Unsort() {
+  sorted_ = false;
+  Reshow();
+}
+
 void BatchModel::SetFilter(Filter filter) {
   filter_ = filter;
   Reshow();

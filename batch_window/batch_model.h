@@ -49,6 +49,7 @@ class BatchModel {
   [[nodiscard]] std::optional<std::size_t> PlaceOf(std::size_t row) const;
 
   void SortBy(Column column, bool ascending);
+  void Unsort();  // back to the list's order
   void SetFilter(Filter filter);
   [[nodiscard]] Filter CurrentFilter() const { return filter_; }
 

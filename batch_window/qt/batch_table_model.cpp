@@ -86,9 +86,13 @@ QVariant BatchTableModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 void BatchTableModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumnCount) return;
+  if (column >= kColumnCount) return;
   beginResetModel();
-  rows_.SortBy(static_cast<Column>(column), order == Qt::AscendingOrder);
+  if (column < 0) {
+    rows_.Unsort();
+  } else {
+    rows_.SortBy(static_cast<Column>(column), order == Qt::AscendingOrder);
+  }
   endResetModel();
 }
 

@@ -130,8 +130,10 @@ void BatchWindow::BuildControls() {
 
   table_ = new QTableView;
   table_->setModel(table_model_);
+  // The list's order until a column is chosen; a third click on a heading goes back to it.
+  table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  table_->horizontalHeader()->setSortIndicatorClearable(true);
   table_->setSortingEnabled(true);
-  table_->sortByColumn(-1, Qt::AscendingOrder);  // the list's order until a column is chosen
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setAccessibleName(Shown(TableName()));
   // Rows of one height: the view never measures rows it does not draw.

@@ -92,6 +92,8 @@ TEST(BatchModel, SortsByEachColumnBothWays) {
     model.SortBy(c.column, false);
     EXPECT_EQ(ShownPlates(model), std::vector<std::string>(expected.rbegin(), expected.rend()))
         << "column " << static_cast<int>(c.column) << " descending";
+    model.Unsort();
+    EXPECT_EQ(ShownPlates(model), ShownPlates(Fill(rows)));
   }
 }
 

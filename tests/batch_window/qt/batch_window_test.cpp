@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 
@@ -99,6 +100,8 @@ TEST_F(BatchWindowTest, AListFromTheCommandLineRunsToTheEnd) {
   EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (0/3)"));
   EXPECT_EQ(window->ResultsPath(), (folder_ / "fleet.results.csv").string());
   EXPECT_TRUE(service_.Asked().empty());  // nothing is sent before 开始
+  // Shown in the list's order until a column is chosen.
+  EXPECT_EQ(GbkToUtf8(window->Rows().Shown(1).plate), Utf8(u8"沪A00002"));
 
   window->Button(Action::kStart)->click();
   EXPECT_TRUE(window->Running());
@@ -113,6 +116,14 @@ TEST_F(BatchWindowTest, AListFromTheCommandLineRunsToTheEnd) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[2].starts_with(std::string(Utf8(u8"沪,A00002,2,found,"))));
   EXPECT_EQ(GbkToUtf8(CellText(window->Rows().Row(2), Column::kState)), Utf8(u8"已查"));
+
+  // A click on a column's heading sorts by it; the view shows the model's order.
+  auto* table = window->findChild<QTableView*>();
+  ASSERT_NE(table, nullptr);
+  table->sortByColumn(static_cast<int>(Column::kCount), Qt::DescendingOrder);
+  EXPECT_EQ(table->model()->index(0, 0).data().toString(), Q(u8"京A00003"));
+  EXPECT_EQ(table->model()->index(0, static_cast<int>(Column::kCount)).data().toString(),
+            QStringLiteral("3"));
 }
 
 TEST_F(BatchWindowTest, BadLinesAreShownAndNothingIsSentUntilAgreed) {
