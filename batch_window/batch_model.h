@@ -1,0 +1,91 @@
+// The table's rows and the order and choice of them the view shows. The model holds every row;
+// a view asks only for the rows it draws, by their place in the shown order. Window's thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch_window/batch_row.h"
+#include "batch_window/batch_texts.h"
+#include "text/text.h"
+
+namespace vq::batch {
+
+// What a run reports about one row.
+struct RowUpdate {
+  std::size_t row = 0;
+  RowState state = RowState::kWaiting;
+  // With kDone and kFailed: the check's outcome.
+  Text count;
+  std::string asked_at;
+  RoundFacts facts;
+};
+
+// Counts over all rows, for the status line and the summary.
+struct RowTally {
+  std::int64_t total = 0;
+  std::int64_t done = 0;  // found or failed
+  std::int64_t found = 0;
+  std::int64_t failed = 0;
+  std::int64_t more = 0;  // more violations than last time
+};
+
+class BatchModel {
+ public:
+  // A new list: its rows in list order, shown in it, the filter and sort kept.
+  void Reset(std::vector<BatchRow> rows);
+
+  [[nodiscard]] std::size_t RowCount() const { return rows_.size(); }
+  [[nodiscard]] const BatchRow& Row(std::size_t row) const { return rows_[row]; }
+
+  // The shown rows: filtered, then sorted.
+  [[nodiscard]] std::size_t ShownCount() const { return shown_.size(); }
+  [[nodiscard]] const BatchRow& Shown(std::size_t place) const { return rows_[shown_[place]]; }
+  [[nodiscard]] std::size_t ShownRowIndex(std::size_t place) const { return shown_[place]; }
+  // The place of a row in the shown order, none when the filter hides it.
+  [[nodiscard]] std::optional<std::size_t> PlaceOf(std::size_t row) const;
+
+  void SortBy(Column column, bool ascending);
+  void Unsort();  // back to the list's order
+  void SetFilter(Filter filter);
+  [[nodiscard]] Filter CurrentFilter() const { return filter_; }
+
+  // Applies a batch of updates (rows outside the list are ignored). True when the shown order or
+  // choice changed with them (the view resets); else the rows in `changed_places` changed in
+  // place.
+  bool Apply(const std::vector<RowUpdate>& updates, std::vector<std::size_t>& changed_places);
+
+  // Whether updates may move rows in the shown order or hide or show them (a filter, or a sort by
+  // anything but the plate); else they change rows in place.
+  [[nodiscard]] bool UpdatesMayReorder() const;
+
+  // Rows left asking or waiting when a run ends are waiting again.
+  bool SettleUnfinished(std::vector<std::size_t>& changed_places);
+
+  [[nodiscard]] const RowTally& Tally() const { return tally_; }
+
+ private:
+  void Reshow();
+  void Count(const BatchRow& row, int sign);
+
+  std::vector<BatchRow> rows_;
+  std::vector<std::size_t> shown_;
+  std::vector<std::int64_t> place_;  // by row; -1 when hidden
+  Column sort_column_ = Column::kPlate;
+  bool ascending_ = true;
+  bool sorted_ = false;  // list order until the first SortBy
+  Filter filter_ = Filter::kAll;
+  RowTally tally_;
+};
+
+// The text of one cell, as shown.
+[[nodiscard]] Text CellText(const BatchRow& row, Column column);
+// Whether the filter shows the row.
+[[nodiscard]] bool FilterShows(Filter filter, const BatchRow& row);
+// Whether `a` comes before `b` sorted by `column` ascending (ties: list order).
+[[nodiscard]] bool SortsBefore(const BatchRow& a, const BatchRow& b, Column column);
+
+}  // namespace vq::batch

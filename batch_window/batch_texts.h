@@ -1,0 +1,72 @@
+// The texts the batch window shows, as GBK bytes; the front ends take them from here.
+#pragma once
+
+#include <cstdint>
+
+#include "batch_window/batch_row.h"
+#include "list_engine/input/plate_list.h"
+#include "text/text.h"
+
+namespace vq::batch {
+
+enum class Filter { kAll, kChanged, kFailed };
+inline constexpr int kFilterCount = 3;
+
+[[nodiscard]] Text BatchWindowTitle();  // 违章批量查询
+[[nodiscard]] Text ColumnTitle(Column column);
+[[nodiscard]] Text StateText(RowState state);
+[[nodiscard]] Text FilterText(Filter filter);  // 全部, 有变化, 失败
+[[nodiscard]] Text FirstCheckText();           // 首次
+[[nodiscard]] Text SameCountText();            // 不变
+
+// The buttons, in the order of the tool bar.
+enum class Action { kOpen, kStart, kPause, kStop, kRetryFailed, kRecheckAll, kOpenResults };
+inline constexpr int kActionCount = 7;
+[[nodiscard]] Text ActionText(Action action);
+[[nodiscard]] Text GoOnText();  // 继续: the pause button while paused
+
+// The pacing boxes and the filter's label.
+[[nodiscard]] Text PauseLabel();      // 间隔（秒）
+[[nodiscard]] Text RateWaitLabel();   // 限流等待（秒）
+[[nodiscard]] Text RetriesLabel();    // 重试次数
+[[nodiscard]] Text FilterLabel();     // 筛选
+[[nodiscard]] Text ProgressName();    // 进度
+[[nodiscard]] Text TableName();       // 车牌列表
+[[nodiscard]] Text StatusLineName();  // 状态
+
+// Why a line of a list cannot be used.
+[[nodiscard]] Text ProblemReason(list::ListProblem::Kind kind);
+// 第 3 行：<the line> —— <why>
+[[nodiscard]] Text ProblemLineText(const list::ListProblem& problem);
+// The dialog over the bad lines: its title, what it asks, its two answers.
+[[nodiscard]] Text ProblemsTitle();  // 名单中有无法使用的行
+[[nodiscard]] Text ProblemsQuestion(std::int64_t bad, std::int64_t good);  // 有 N 行… 其余 M 个…
+[[nodiscard]] Text SkipProblemsText();                                     // 跳过这些行
+[[nodiscard]] Text CancelText();                                           // 取消
+
+// Why a list or the results could not be read (after the file's name).
+[[nodiscard]] Text NoSuchFileText();       // 找不到文件
+[[nodiscard]] Text TooLargeText();         // 文件太大
+[[nodiscard]] Text EmptyListText();        // 名单中没有车牌
+[[nodiscard]] Text ResultsUnusableText();  // 结果文件无法使用
+[[nodiscard]] Text WriteFailedText();      // 结果无法写入，已停止
+[[nodiscard]] Text NoticeTitle();          // 提示
+
+// Closing during a run.
+[[nodiscard]] Text CloseQuestion();  // 查询正在进行。关闭窗口吗？…
+
+// The file dialogs.
+[[nodiscard]] Text OpenListTitle();    // 打开名单
+[[nodiscard]] Text ListFileTypes();    // 名单 (*.txt *.csv)
+[[nodiscard]] Text SavePastedTitle();  // 保存粘贴的名单
+
+// Pieces of the status line and the summary.
+[[nodiscard]] Text RateWaitPiece(std::int64_t seconds);  // 限流等待 25 秒
+[[nodiscard]] Text TimeLeftPiece(std::int64_t seconds);  // 预计剩余 4 分钟 / 预计剩余 40 秒
+[[nodiscard]] Text PausedPiece();                        // 已暂停
+[[nodiscard]] Text StatusSeparator();                    // " · "
+[[nodiscard]] Text SummaryCounts(std::int64_t found, std::int64_t failed, std::int64_t more);
+[[nodiscard]] Text MorePlatesIntro();  // 违章增加：
+[[nodiscard]] Text ListSeparator();    // 、
+
+}  // namespace vq::batch

@@ -1,0 +1,78 @@
+#include "batch_window/list_file.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "batch_window/batch_texts.h"
+#include "list_engine/files.h"
+#include "list_engine/input/answered_records.h"
+#include "text/gbk_utf8.h"
+
+namespace vq::batch {
+namespace {
+
+// Results files grow a record per check; a file past this is not one of ours to show.
+constexpr std::uint64_t kResultsByteLimit = std::uint64_t{256} * 1024 * 1024;
+
+}  // namespace
+
+std::string ResultsPathFor(const std::string& list_path_utf8) {
+  const std::size_t folder_end = list_path_utf8.find_last_of("/\\");
+  const std::size_t name_start = folder_end == std::string::npos ? 0 : folder_end + 1;
+  std::size_t name_end = list_path_utf8.rfind('.');
+  // A name that only starts with a dot (".fleet") has no extension to replace.
+  if (name_end == std::string::npos || name_end <= name_start) name_end = list_path_utf8.size();
+  return list_path_utf8.substr(0, name_end) + ".results.csv";
+}
+
+OpenedList OpenListFile(const std::string& path_utf8) {
+  OpenedList opened;
+  list::FileRead file = list::ReadWholeFile(path_utf8, list::kPlateListByteLimit);
+  switch (file.state) {
+    case list::FileRead::State::kRead:
+      opened.read = true;
+      opened.list = list::ReadPlateList(file.bytes);
+      if (opened.list.plates.empty() && opened.list.problems.empty()) {
+        opened.read = false;
+        opened.error = EmptyListText();
+      }
+      break;
+    case list::FileRead::State::kMissing:
+      opened.error = NoSuchFileText();
+      break;
+    case list::FileRead::State::kTooLarge:
+      opened.error = TooLargeText();
+      break;
+    case list::FileRead::State::kFailed:
+      opened.error = Utf8ToGbk(file.error);
+      break;
+  }
+  return opened;
+}
+
+std::vector<BatchRow> RowsOfList(const list::PlateList& list,
+                                 const std::vector<std::string>& answered) {
+  const std::unordered_set<std::string> found(answered.begin(), answered.end());
+  std::vector<BatchRow> rows;
+  rows.reserve(list.plates.size());
+  for (const list::ListedPlate& plate : list.plates) {
+    BatchRow row;
+    row.province_index = plate.province_index;
+    row.plate = list::FullPlate(plate);
+    row.line = plate.line;
+    row.order = static_cast<std::int64_t>(rows.size());
+    if (found.contains(std::string(row.plate.View()))) row.state = RowState::kDone;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> AnsweredIn(const std::string& path_utf8) {
+  const list::FileRead file = list::ReadWholeFile(path_utf8, kResultsByteLimit);
+  if (file.state != list::FileRead::State::kRead) return {};
+  const list::AnsweredRecords records =
+      list::ReadAnsweredRecords(file.bytes, list::RecordFormat::kCsv);
+  return {records.answered.begin(), records.answered.end()};
+}
+
+}  // namespace vq::batch

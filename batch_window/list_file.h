@@ -1,0 +1,36 @@
+// The list a batch window works on: read from a file or from a pasted column, and the results
+// file that goes beside it. Any thread; each function returns a new value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch_window/batch_row.h"
+#include "list_engine/input/plate_list.h"
+#include "text/text.h"
+
+namespace vq::batch {
+
+// fleet.txt -> fleet.results.csv in the same folder (UTF-8 names; '/' or '\' part folders).
+[[nodiscard]] std::string ResultsPathFor(const std::string& list_path_utf8);
+
+struct OpenedList {
+  bool read = false;
+  Text error;  // without `read`: why (GBK), to follow the file's name
+  list::PlateList list;
+};
+
+// Reads and checks a whole list file (the command line's reader and limit).
+[[nodiscard]] OpenedList OpenListFile(const std::string& path_utf8);
+
+// The table's rows of a list, in list order; those an earlier run recorded as found (GBK whole
+// plates, as the records reader gives them) are already done.
+[[nodiscard]] std::vector<BatchRow> RowsOfList(const list::PlateList& list,
+                                               const std::vector<std::string>& answered);
+
+// The GBK whole plates the results file at `path_utf8` holds as found; none when it is missing
+// or unreadable (the run's own opening of it reports that).
+[[nodiscard]] std::vector<std::string> AnsweredIn(const std::string& path_utf8);
+
+}  // namespace vq::batch

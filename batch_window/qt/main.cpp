@@ -1,0 +1,28 @@
+// The Linux batch window: one window over a list, the event loop, exit code 0.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <variant>
+
+#include "batch_window/qt/batch_arguments.h"
+#include "batch_window/qt/batch_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const auto read = vq::batch::ReadBatchArguments(QApplication::arguments());
+  if (const auto* exit = std::get_if<vq::batch::ArgumentsExit>(&read)) {
+    std::fputs(exit->text.c_str(), exit->exit_code == 0 ? stdout : stderr);
+    return exit->exit_code;
+  }
+  auto* window = new vq::batch::BatchWindow(std::get<vq::batch::BatchWindowSetup>(read));
+  window->show();
+  QApplication::exec();
+  delete window;  // marks the window gone and stops the run: its worker shows nothing more
+
+  // The run's worker may still be ending its exchange; it is detached and holds library state.
+  // Running the static destructors under it could crash, so the process ends here at once, with
+  // what it printed flushed. Every record written is with the kernel already.
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

@@ -1,0 +1,248 @@
+#include "batch_window/run_controller.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <unordered_set>
+#include <utility>
+
+#include "batch_window/round_facts.h"
+#include "list_engine/list_run.h"
+#include "list_engine/local_time.h"
+#include "list_engine/records_out.h"
+#include "list_engine/run_stop.h"
+#include "list_engine/service.h"
+#include "platform/thread.h"
+#include "query/provinces.h"
+#include "text/gbk_utf8.h"
+
+namespace vq::batch {
+
+using list::Clock;
+
+struct RunController::Shared {
+  list::RunStop stop;
+  mutable std::mutex mutex;
+  std::condition_variable pause_changed;
+  bool paused = false;
+  bool stopping = false;
+  std::optional<Clock::time_point> rate_until;
+  RunNews news;
+
+  // True when the queue was empty: the window is to be told.
+  bool Queue(RowUpdate update) {
+    std::lock_guard lock(mutex);
+    news.updates.push_back(std::move(update));
+    return news.updates.size() == 1 && !news.end;
+  }
+  // Blocks while paused; false once the run is stopping.
+  bool WaitWhilePaused() {
+    std::unique_lock lock(mutex);
+    pause_changed.wait(lock, [this] { return !paused || stopping; });
+    return !stopping;
+  }
+};
+
+namespace {
+
+using list::Answer;
+using list::ListedPlate;
+using list::Settled;
+
+RowUpdate StateOnly(std::size_t row, RowState state) {
+  RowUpdate update;
+  update.row = row;
+  update.state = state;
+  return update;
+}
+
+// Tells the window of each plate's state as the run goes; one worker, so one call at a time.
+class RowsObserver final : public list::RunObserver {
+ public:
+  RowsObserver(RunController::Shared& shared, BatchWindowOps& ops, const RunPlan& plan)
+      : shared_(shared), ops_(ops), plan_(plan) {}
+
+  void Asking(const ListedPlate& plate) override {
+    Queue(StateOnly(RowOf(plate), RowState::kAsking));
+  }
+
+  void Waiting(const ListedPlate& plate, Clock::time_point until, bool rate_limit) override {
+    if (!rate_limit) return;  // a retry's wait: the plate is still being asked
+    {
+      std::lock_guard lock(shared_.mutex);
+      shared_.rate_until = until;
+    }
+    Queue(StateOnly(RowOf(plate), RowState::kRateWait));
+  }
+
+  void Recorded(const ListedPlate& plate, const Settled& settled) override {
+    {
+      std::lock_guard lock(shared_.mutex);
+      shared_.rate_until.reset();
+    }
+    const bool found = settled.kind == Settled::Kind::kFound;
+    Queue({RowOf(plate), found ? RowState::kDone : RowState::kFailed, settled.count, asked_at,
+           RoundFactsOfCheck(settled.count)});
+  }
+
+  // The stamp of the record just written, shown with its row.
+  std::string asked_at;
+
+ private:
+  std::size_t RowOf(const ListedPlate& plate) const {
+    return plan_.rows[static_cast<std::size_t>(&plate - plan_.plates.data())];
+  }
+  void Queue(RowUpdate update) {
+    if (shared_.Queue(std::move(update))) ops_.UpdatesWaiting();
+  }
+
+  RunController::Shared& shared_;
+  BatchWindowOps& ops_;
+  const RunPlan& plan_;
+};
+
+Answer AskOnce(const ServiceSettings& service, const ListedPlate& plate, list::RunStop& stop) {
+  ExchangeStop exchange_stop;
+  stop.Attach(exchange_stop);
+  Answer answer = list::AskService(service.endpoint, plate.province_index, plate.plate,
+                                   service.timeout_ms, exchange_stop);
+  stop.Detach(exchange_stop);
+  return answer;
+}
+
+RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const ServiceSettings& service,
+                 const RunPlan& plan) {
+  list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
+  if (std::string error; !out.Open(error)) {
+    return {RunEnd::Kind::kResultsError, 0, 0, Utf8ToGbk(error)};
+  }
+  std::vector<const ListedPlate*> to_ask;
+  {
+    const std::unordered_set<std::string> answered = out.TakeAnswered();
+    for (const ListedPlate& plate : plan.plates) {
+      if (!plan.skip_answered || !answered.contains(std::string(list::FullPlate(plate).View())))
+        to_ask.push_back(&plate);
+    }
+  }
+  RowsObserver observer(shared, ops, plan);
+  const list::ListRunCounts counts = list::RunList(
+      to_ask,
+      [&](const ListedPlate& plate) {
+        if (!shared.WaitWhilePaused()) return Answer{Answer::Kind::kStopped, {}};
+        return AskOnce(service, plate, shared.stop);
+      },
+      [&](const ListedPlate& plate, const Settled& settled) {
+        const bool found = settled.kind == Settled::Kind::kFound;
+        observer.asked_at = list::LocalIsoTime(std::time(nullptr));
+        return out.Write({ProvinceAbbreviation(plate.province_index), plate.plate,
+                          found ? settled.count : Text(), found, observer.asked_at});
+      },
+      shared.stop, plan.pacing, 1, &observer);
+  RunEnd end{RunEnd::Kind::kFinished, counts.found, counts.failed, {}};
+  if (counts.write_failed) {
+    end.kind = RunEnd::Kind::kWriteFailed;
+  } else if (counts.interrupted) {
+    end.kind = RunEnd::Kind::kStopped;
+  }
+  return end;
+}
+
+}  // namespace
+
+RunController::RunController(std::shared_ptr<BatchWindowOps> ops, ServiceSettings service)
+    : ops_(std::move(ops)), service_(std::move(service)) {}
+
+RunController::~RunController() {
+  Stop();
+}
+
+bool RunController::Start(RunPlan plan) {
+  if (running_) return false;
+  auto shared = std::make_shared<Shared>();
+  const bool started =
+      StartDetachedThread([shared, ops = ops_, service = service_, plan = std::move(plan)] {
+        RunEnd end = RunPlates(*shared, *ops, service, plan);
+        bool tell = false;
+        {
+          std::lock_guard lock(shared->mutex);
+          tell = shared->news.updates.empty();
+          shared->news.end = std::move(end);
+        }
+        if (tell) ops->UpdatesWaiting();
+      });
+  if (!started) return false;
+  shared_ = std::move(shared);
+  running_ = true;
+  settled_in_run_ = 0;
+  started_at_ = Clock::now();
+  return true;
+}
+
+void RunController::Pause() {
+  if (!shared_) return;
+  std::lock_guard lock(shared_->mutex);
+  shared_->paused = true;
+}
+
+void RunController::GoOn() {
+  if (!shared_) return;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->paused = false;
+  }
+  shared_->pause_changed.notify_all();
+}
+
+void RunController::Stop() {
+  if (!shared_) return;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+  }
+  shared_->pause_changed.notify_all();
+  shared_->stop.Stop();
+}
+
+bool RunController::Paused() const {
+  if (!shared_ || !running_) return false;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->paused;
+}
+
+std::optional<Clock::time_point> RunController::RateWaitUntil() const {
+  if (!shared_ || !running_) return std::nullopt;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->rate_until;
+}
+
+RunNews RunController::TakeUpdates() {
+  if (!shared_) return {};
+  RunNews news;
+  {
+    std::lock_guard lock(shared_->mutex);
+    news = std::exchange(shared_->news, RunNews{});
+  }
+  for (const RowUpdate& update : news.updates) {
+    if (update.state == RowState::kDone || update.state == RowState::kFailed) ++settled_in_run_;
+  }
+  if (news.end) running_ = false;
+  return news;
+}
+
+StatusFacts StatusFactsOf(const BatchModel& model, const RunController& run,
+                          Clock::time_point now) {
+  StatusFacts facts;
+  facts.done = model.Tally().done;
+  facts.total = model.Tally().total;
+  if (!run.Running()) return facts;
+  facts.paused = run.Paused();
+  if (const auto until = run.RateWaitUntil(); until && *until > now) {
+    facts.rate_wait_seconds = std::chrono::ceil<std::chrono::seconds>(*until - now).count();
+  }
+  const std::chrono::duration<double> elapsed = now - run.StartedAt();
+  facts.left_seconds = EstimateLeft(run.SettledInRun(), elapsed.count(), facts.total - facts.done);
+  return facts;
+}
+
+}  // namespace vq::batch

@@ -1,0 +1,87 @@
+// A run of the batch window over its list, on a worker thread of its own: started, paused and
+// continued, stopped. Its records go to the results file as they come; what it does reaches the
+// window as row updates in a queue (BatchWindowOps), so the window's thread never waits for the
+// network.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch_window/batch_model.h"
+#include "batch_window/batch_window_ops.h"
+#include "batch_window/run_end.h"
+#include "batch_window/status_line.h"
+#include "list_engine/input/plate_list.h"
+#include "list_engine/pacing.h"
+#include "text/text.h"
+
+namespace vq::batch {
+
+struct ServiceSettings {
+  Text endpoint;  // GBK, as the query's endpoint for the build's host or --service
+  std::int32_t timeout_ms = 10000;
+};
+
+struct RunPlan {
+  std::vector<list::ListedPlate> plates;  // to ask, in order
+  std::vector<std::size_t> rows;          // the table's row of each
+  std::string results_path;               // UTF-8
+  // Plates the results file holds as found are not asked again; a new round asks them all.
+  bool skip_answered = true;
+  list::Pacing pacing;
+};
+
+// What the window takes from the queue.
+struct RunNews {
+  std::vector<RowUpdate> updates;
+  std::optional<RunEnd> end;  // the last news of a run
+};
+
+class RunController {
+ public:
+  RunController(std::shared_ptr<BatchWindowOps> ops, ServiceSettings service);
+  // Stops a run still going; never waits for it.
+  ~RunController();
+  RunController(const RunController&) = delete;
+  RunController& operator=(const RunController&) = delete;
+
+  // All of these on the window's thread; none blocks.
+
+  // False when a run is going or its thread could not be started.
+  bool Start(RunPlan plan);
+  // The query in flight is answered; no other starts until GoOn().
+  void Pause();
+  void GoOn();
+  // Every wait and exchange ends at once; what was not recorded is asked by the next run.
+  void Stop();
+
+  [[nodiscard]] bool Running() const { return running_; }
+  [[nodiscard]] bool Paused() const;
+  // The end of the rate limit's pause, while one holds.
+  [[nodiscard]] std::optional<list::Clock::time_point> RateWaitUntil() const;
+  // Plates settled by this run and the time since it started, for the estimate.
+  [[nodiscard]] std::int64_t SettledInRun() const { return settled_in_run_; }
+  [[nodiscard]] list::Clock::time_point StartedAt() const { return started_at_; }
+
+  // Everything queued since the last call.
+  [[nodiscard]] RunNews TakeUpdates();
+
+  struct Shared;  // between the window's thread and the run's
+
+ private:
+  std::shared_ptr<BatchWindowOps> ops_;
+  ServiceSettings service_;
+  std::shared_ptr<Shared> shared_;  // of the current run
+  bool running_ = false;
+  std::int64_t settled_in_run_ = 0;
+  list::Clock::time_point started_at_{};
+};
+
+// The status line's facts of the model and the run at `now`.
+[[nodiscard]] StatusFacts StatusFactsOf(const BatchModel& model, const RunController& run,
+                                        list::Clock::time_point now);
+
+}  // namespace vq::batch

@@ -1,0 +1,23 @@
+// How a run of the batch window ended.
+#pragma once
+
+#include <cstdint>
+
+#include "text/text.h"
+
+namespace vq::batch {
+
+struct RunEnd {
+  enum class Kind {
+    kFinished,      // every plate it was to ask is settled
+    kStopped,       // stopped on request (停止, or the window closing)
+    kResultsError,  // the results file could not be opened or read
+    kWriteFailed,   // a record could not be written: the run stopped there
+  };
+  Kind kind = Kind::kFinished;
+  std::int64_t found = 0;
+  std::int64_t failed = 0;
+  Text error;  // with kResultsError: why (GBK)
+};
+
+}  // namespace vq::batch

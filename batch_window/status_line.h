@@ -1,0 +1,41 @@
+// The status line under the table, the title's progress and the summary at a run's end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "batch_window/batch_model.h"
+#include "text/text.h"
+
+namespace vq::batch {
+
+struct StatusFacts {
+  std::int64_t done = 0;
+  std::int64_t total = 0;
+  bool paused = false;
+  std::optional<std::int64_t> rate_wait_seconds;  // while the rate limit is waited out
+  std::optional<std::int64_t> left_seconds;       // once there is something to estimate from
+};
+
+// 23/120 · 限流等待 25 秒 · 预计剩余 4 分钟 (the pieces that hold).
+[[nodiscard]] Text StatusLine(const StatusFacts& facts);
+
+// 违章批量查询 (23/120); the bare title when there is no list.
+[[nodiscard]] Text TitleWithProgress(std::int64_t done, std::int64_t total);
+
+// The time the rest of a run will take, from its pace so far: `settled` plates in
+// `elapsed_seconds`, `left` to go. None before the first is settled.
+[[nodiscard]] std::optional<std::int64_t> EstimateLeft(std::int64_t settled, double elapsed_seconds,
+                                                       std::int64_t left);
+
+// The run's end: the counts, and the plates with more violations than last time first.
+struct RunSummary {
+  RowTally tally;
+  std::vector<Text> more_plates;  // with their "+N"
+  [[nodiscard]] Text Shown() const;
+};
+
+[[nodiscard]] RunSummary Summarize(const BatchModel& model);
+
+}  // namespace vq::batch

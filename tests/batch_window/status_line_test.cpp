@@ -1,0 +1,108 @@
+// The status line, the title's progress, the estimate and the summary at a run's end; the
+// comparison of two checks' counts.
+#include "batch_window/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch_window/round_facts.h"
+#include "tests/support/utf8.h"
+
+namespace vq::batch {
+namespace {
+
+using test::Gbk;
+using test::Utf8;
+
+TEST(StatusLine, ShowsThePiecesThatHold) {
+  struct Case {
+    StatusFacts facts;
+    std::u8string_view shown;
+  };
+  const std::vector<Case> cases = {
+      {{23, 120, false, 25, 221}, u8"23/120 · 限流等待 25 秒 · 预计剩余 4 分钟"},
+      {{23, 120, false, std::nullopt, 240}, u8"23/120 · 预计剩余 4 分钟"},
+      {{23, 120, false, std::nullopt, 241}, u8"23/120 · 预计剩余 5 分钟"},
+      {{119, 120, false, std::nullopt, 40}, u8"119/120 · 预计剩余 40 秒"},
+      {{0, 120, false, std::nullopt, std::nullopt}, u8"0/120"},
+      {{5, 120, true, std::nullopt, 60}, u8"5/120 · 已暂停 · 预计剩余 1 分钟"},
+      // Nothing is left to estimate once all are done.
+      {{120, 120, false, std::nullopt, 0}, u8"120/120"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GbkToUtf8(StatusLine(c.facts)), Utf8(c.shown));
+}
+
+TEST(StatusLine, TitleCarriesTheProgress) {
+  EXPECT_EQ(GbkToUtf8(TitleWithProgress(23, 120)), Utf8(u8"违章批量查询 (23/120)"));
+  EXPECT_EQ(GbkToUtf8(TitleWithProgress(0, 0)), Utf8(u8"违章批量查询"));
+}
+
+TEST(StatusLine, EstimatesFromThePaceSoFar) {
+  struct Case {
+    std::int64_t settled;
+    double elapsed;
+    std::int64_t left;
+    std::optional<std::int64_t> estimate;
+  };
+  const std::vector<Case> cases = {
+      {10, 20.0, 100, 200}, {3, 10.0, 1, 4}, {0, 5.0, 10, std::nullopt}, {5, 1.0, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(EstimateLeft(c.settled, c.elapsed, c.left), c.estimate);
+}
+
+TEST(StatusLine, SummaryListsThePlatesWithMoreFirst) {
+  std::vector<BatchRow> rows(4);
+  const std::vector<std::u8string_view> plates = {u8"京A00001", u8"京A00002", u8"京A00003",
+                                                  u8"京A00004"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i].plate = Gbk(plates[i]);
+    rows[i].order = static_cast<std::int64_t>(i);
+    rows[i].state = RowState::kDone;
+  }
+  rows[1].change = Change::kMore;
+  rows[1].delta = 1;
+  rows[2].state = RowState::kFailed;
+  rows[3].change = Change::kMore;
+  rows[3].delta = 2;
+  BatchModel model;
+  model.Reset(rows);
+  const RunSummary summary = Summarize(model);
+  EXPECT_EQ(summary.tally.found, 3);
+  EXPECT_EQ(summary.tally.failed, 1);
+  EXPECT_EQ(
+      GbkToUtf8(summary.Shown()),
+      Utf8(u8"查询完毕：已查 3，失败 1，违章比上次多 2\n违章增加：京A00004 (+2)、京A00002 (+1)"));
+
+  model.Reset({rows[0]});
+  EXPECT_EQ(GbkToUtf8(Summarize(model).Shown()),
+            Utf8(u8"查询完毕：已查 1，失败 0，违章比上次多 0"));
+}
+
+TEST(RoundFacts, ComparesWholeCounts) {
+  struct Case {
+    PreviousCheck before;
+    const char* now;
+    Change change;
+    std::int64_t delta;
+  };
+  const std::vector<Case> cases = {
+      {{true, "1", "2026-12-01T08:00:00+08:00"}, "3", Change::kMore, 2},
+      {{true, "3", ""}, "2", Change::kFewer, -1},
+      {{true, "3", ""}, "3", Change::kSame, 0},
+      {{false, "", ""}, "3", Change::kFirst, 0},
+      // What is not a whole number cannot be compared.
+      {{true, "", ""}, "3", Change::kFirst, 0},
+      {{true, "3", ""}, "", Change::kFirst, 0},
+      {{true, "3x", ""}, "4", Change::kFirst, 0},
+  };
+  for (const Case& c : cases) {
+    const RoundFacts facts = CompareCounts(c.before, c.now);
+    EXPECT_EQ(facts.change, c.change) << c.before.count.View() << " -> " << c.now;
+    EXPECT_EQ(facts.delta, c.delta);
+  }
+  EXPECT_EQ(RoundFactsOfCheck("7").change, Change::kFirst);
+}
+
+}  // namespace
+}  // namespace vq::batch
