@@ -133,6 +133,8 @@ Text ProblemReason(list::ListProblem::Kind kind) {
       return "含有控制字符";
     case Kind::kUtf16:
       return "文件是 UTF-16 编码，请另存为 UTF-8 或 ANSI";
+    case Kind::kNotPlateCharacter:
+      return "含有车牌不会有的字符（省份简称后只能是字母、数字和汉字）";
   }
   return {};
 }
