@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vq::list::AnsweredRecords json =
       vq::list::ReadAnsweredRecords(input, vq::list::RecordFormat::kJsonLines);
   if (held == vq::list::HeldRecords::kNothing) {
-    FUZZ_CHECK(csv.answered.empty() && !csv.has_header && json.answered.empty());
+    FUZZ_CHECK(csv.plates.empty() && !csv.has_header && json.plates.empty());
   }
   if (csv.has_header) FUZZ_CHECK(held == vq::list::HeldRecords::kCsv);
   return 0;
