@@ -169,13 +169,13 @@ void BatchWindow::BuildControls() {
     dialog->open();
   });
   connect(Button(Action::kStart), &QPushButton::clicked, this,
-          [this] { StartRun(IsNotDone, true); });
+          [this] { StartRun(IsNotDone, list::RoundRule::Kind::kContinue); });
   connect(Button(Action::kPause), &QPushButton::clicked, this, [this] { TogglePause(); });
   connect(Button(Action::kStop), &QPushButton::clicked, this, [this] { run_.Stop(); });
   connect(Button(Action::kRetryFailed), &QPushButton::clicked, this,
-          [this] { StartRun(IsFailed, true); });
+          [this] { StartRun(IsFailed, list::RoundRule::Kind::kContinue); });
   connect(Button(Action::kRecheckAll), &QPushButton::clicked, this,
-          [this] { StartRun(IsAny, false); });
+          [this] { StartRun(IsAny, list::RoundRule::Kind::kNew); });
   connect(Button(Action::kOpenResults), &QPushButton::clicked, this, [this] {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(results_path_)));
   });
@@ -231,13 +231,13 @@ void BatchWindow::TakeList(const list::PlateList& list, const std::string& path_
   if (run_.Running()) return;
   results_path_ = ResultsPathFor(path_utf8);
   plates_ = list.plates;
-  table_model_->Reset(RowsOfList(list, AnsweredIn(results_path_)));
+  table_model_->Reset(RowsOfList(list, ReadResults(results_path_)));
   summary_->clear();
   RefreshStatus();
   RefreshButtons();
 }
 
-void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), bool skip_answered) {
+void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round) {
   RunPlan plan;
   const BatchModel& rows = Rows();
   for (std::size_t i = 0; i < rows.RowCount(); ++i) {
@@ -247,7 +247,7 @@ void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), bool skip_answered
   }
   if (plan.plates.empty()) return;
   plan.results_path = results_path_;
-  plan.skip_answered = skip_answered;
+  plan.round = round;
   plan.pacing.pause = Seconds(pause_->value());
   plan.pacing.rate_wait = Seconds(rate_wait_->value());
   plan.pacing.retries = retries_->value();

@@ -58,7 +58,7 @@ class BatchWindow final : public QMainWindow {
   void BuildControls();
   void TakeList(const list::PlateList& list, const std::string& path_utf8);
   // The plates of the rows `pick` chooses, as a run's plan.
-  void StartRun(bool (*pick)(const BatchRow& row), bool skip_answered);
+  void StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round);
   void TogglePause();
   void Drain();
   void ShowEnd(const RunEnd& end);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,29 +81,33 @@ TEST(StatusLine, SummaryListsThePlatesWithMoreFirst) {
             Utf8(u8"查询完毕：已查 1，失败 0，违章比上次多 0"));
 }
 
-TEST(RoundFacts, ComparesWholeCounts) {
+TEST(RoundFacts, ComparesWithTheLatestCheckOfAnEarlierRound) {
+  const list::Check one{1, "2026-12-01T08:00:00+08:00"};
+  const list::Check three{3, "2026-12-02T08:00:00+08:00"};
   struct Case {
-    PreviousCheck before;
-    const char* now;
+    std::optional<list::Check> before;
+    std::optional<std::int64_t> now;
     Change change;
     std::int64_t delta;
   };
   const std::vector<Case> cases = {
-      {{true, "1", "2026-12-01T08:00:00+08:00"}, "3", Change::kMore, 2},
-      {{true, "3", ""}, "2", Change::kFewer, -1},
-      {{true, "3", ""}, "3", Change::kSame, 0},
-      {{false, "", ""}, "3", Change::kFirst, 0},
-      // What is not a whole number cannot be compared.
-      {{true, "", ""}, "3", Change::kFirst, 0},
-      {{true, "3", ""}, "", Change::kFirst, 0},
-      {{true, "3x", ""}, "4", Change::kFirst, 0},
+      {one, 3, Change::kMore, 2},
+      {three, 2, Change::kFewer, -1},
+      {three, 3, Change::kSame, 0},
+      {std::nullopt, 3, Change::kFirst, 0},
+      // A failed check compares with nothing; the row still shows the check before.
+      {three, std::nullopt, Change::kFirst, 0},
   };
   for (const Case& c : cases) {
-    const RoundFacts facts = CompareCounts(c.before, c.now);
-    EXPECT_EQ(facts.change, c.change) << c.before.count.View() << " -> " << c.now;
+    const RoundFacts facts = RoundFactsOf(c.before, c.now);
+    EXPECT_EQ(facts.change, c.change);
     EXPECT_EQ(facts.delta, c.delta);
+    EXPECT_EQ(facts.previous.known, c.before.has_value());
+    if (c.before) {
+      EXPECT_EQ(facts.previous.count.View(), std::to_string(c.before->count));
+      EXPECT_EQ(facts.previous.asked_at, c.before->at);
+    }
   }
-  EXPECT_EQ(RoundFactsOfCheck("7").change, Change::kFirst);
 }
 
 }  // namespace
