@@ -284,7 +284,7 @@ void BatchWindow::ShowEnd(const RunEnd& end) {
   switch (end.kind) {
     case RunEnd::Kind::kFinished:
     case RunEnd::Kind::kStopped:
-      summary_->setText(Shown(Summarize(Rows()).Shown()));
+      summary_->setText(Shown(Summarize(end.summary).Shown()));
       break;
     case RunEnd::Kind::kResultsError:
       Notice(file + Shown(ResultsUnusableText()) + QStringLiteral(" (") + Shown(end.error) +

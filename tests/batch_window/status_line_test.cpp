@@ -53,32 +53,23 @@ TEST(StatusLine, EstimatesFromThePaceSoFar) {
   for (const Case& c : cases) EXPECT_EQ(EstimateLeft(c.settled, c.elapsed, c.left), c.estimate);
 }
 
-TEST(StatusLine, SummaryListsThePlatesWithMoreFirst) {
-  std::vector<BatchRow> rows(4);
-  const std::vector<std::u8string_view> plates = {u8"京A00001", u8"京A00002", u8"京A00003",
-                                                  u8"京A00004"};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i].plate = Gbk(plates[i]);
-    rows[i].order = static_cast<std::int64_t>(i);
-    rows[i].state = RowState::kDone;
-  }
-  rows[1].change = Change::kMore;
-  rows[1].delta = 1;
-  rows[2].state = RowState::kFailed;
-  rows[3].change = Change::kMore;
-  rows[3].delta = 2;
-  BatchModel model;
-  model.Reset(rows);
-  const RunSummary summary = Summarize(model);
-  EXPECT_EQ(summary.tally.found, 3);
-  EXPECT_EQ(summary.tally.failed, 1);
-  EXPECT_EQ(
-      GbkToUtf8(summary.Shown()),
-      Utf8(u8"查询完毕：已查 3，失败 1，违章比上次多 2\n违章增加：京A00004 (+2)、京A00002 (+1)"));
+TEST(StatusLine, SummaryCountsTheRoundAndListsTheLargestRiseFirst) {
+  list::RoundSummary round;
+  const auto check = [](std::int64_t count) {
+    return list::Check{count, "2026-12-12T22:30:05+08:00"};
+  };
+  round.Add(std::string(Utf8(u8"京A00001")), check(2), check(2));
+  round.Add(std::string(Utf8(u8"京A00002")), check(3), check(2));
+  round.Add(std::string(Utf8(u8"京A00003")), std::nullopt, check(2));
+  round.Add(std::string(Utf8(u8"京A00004")), check(4), check(2));
+  round.Add(std::string(Utf8(u8"京A00005")), check(1), check(2));
+  round.Add(std::string(Utf8(u8"京A00006")), check(1), std::nullopt);
+  EXPECT_EQ(GbkToUtf8(Summarize(round).Shown()),
+            Utf8(u8"查询完毕：已查 5，失败 1；比上次多 2，少 1，不变 1，首次 1\n"
+                 u8"违章增加：京A00004 (+2)、京A00002 (+1)"));
 
-  model.Reset({rows[0]});
-  EXPECT_EQ(GbkToUtf8(Summarize(model).Shown()),
-            Utf8(u8"查询完毕：已查 1，失败 0，违章比上次多 0"));
+  EXPECT_EQ(GbkToUtf8(Summarize({}).Shown()),
+            Utf8(u8"查询完毕：已查 0，失败 0；比上次多 0，少 0，不变 0，首次 0"));
 }
 
 TEST(RoundFacts, ComparesWithTheLatestCheckOfAnEarlierRound) {

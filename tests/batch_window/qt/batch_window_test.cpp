@@ -111,7 +111,7 @@ TEST_F(BatchWindowTest, AListFromTheCommandLineRunsToTheEnd) {
   EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
   EXPECT_EQ(window->StatusLabel()->text(), QStringLiteral("3/3"));
   EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
-            Q(u8"查询完毕：已查 3，失败 0，违章比上次多 0"));
+            Q(u8"查询完毕：已查 3，失败 0；比上次多 0，少 0，不变 0，首次 3"));
   const std::vector<std::string> lines = RecordLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[2].starts_with(std::string(Utf8(u8"沪,A00002,2,found,"))));
@@ -224,6 +224,43 @@ TEST_F(BatchWindowTest, RetryFailedAsksOnlyTheFailed) {
   RunToEnd(*window);
   EXPECT_EQ(service_.Asked(),
             (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}, {"A00003", 1}}));
+}
+
+TEST_F(BatchWindowTest, RecheckAllGivesASecondRoundWithTheChangesShown) {
+  auto window = Open(u8"京U00001\n京D00003\n京A00005\n");
+  window->Button(Action::kStart)->click();
+  RunToEnd(*window);
+  window->Button(Action::kRecheckAll)->click();
+  RunToEnd(*window);
+  EXPECT_EQ(service_.Asked(),
+            (std::map<std::string, int>{{"U00001", 2}, {"D00003", 2}, {"A00005", 2}}));
+  EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
+            Q(u8"查询完毕：已查 3，失败 0；比上次多 1，少 1，不变 1，首次 0\n"
+              u8"违章增加：京U00001 (+2)"));
+
+  // Opened again, the second round's rows show their change and previous check; 开始 asks none.
+  window.reset();
+  window = OpenAgain();
+  const auto cell = [&](int row, Column column) {
+    return window->findChild<QTableView*>()
+        ->model()
+        ->index(row, static_cast<int>(column))
+        .data()
+        .toString();
+  };
+  const std::vector<std::pair<QString, QString>> shown = {
+      {QStringLiteral("+2"), QStringLiteral("1")},
+      {QStringLiteral("-1"), QStringLiteral("3")},
+      {Q(u8"不变"), QStringLiteral("5")},
+  };
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(cell(row, Column::kState), Q(u8"已查")) << row;
+    EXPECT_EQ(cell(row, Column::kChange), shown[static_cast<std::size_t>(row)].first) << row;
+    EXPECT_TRUE(
+        cell(row, Column::kPrevious).startsWith(shown[static_cast<std::size_t>(row)].second))
+        << row;
+  }
+  EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
 }
 
 TEST_F(BatchWindowTest, ADroppedListIsOpened) {
