@@ -17,11 +17,14 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "batch_window/list_file.h"
 #include "batch_window/pasted_list.h"
 #include "batch_window/status_line.h"
+#include "platform/thread.h"
 #include "ui/qt/qt_text.h"
 
 namespace vq::batch {
@@ -231,13 +234,32 @@ void BatchWindow::TakeList(const list::PlateList& list, const std::string& path_
   if (run_.Running()) return;
   results_path_ = ResultsPathFor(path_utf8);
   plates_ = list.plates;
-  table_model_->Reset(RowsOfList(list, ReadResults(results_path_)));
+  table_model_->Reset(RowsOfList(list, {}));
   summary_->clear();
+  // The results file may be large: it is read, and the rows made from it, off this thread; no run
+  // starts until they are shown.
+  const std::uint64_t reading = ++readings_started_;
+  reading_awaited_ = reading;
+  const bool started = StartDetachedThread([ops = ops_, window = this, reading, list,
+                                            path = results_path_] {
+    auto rows = std::make_shared<std::vector<BatchRow>>(RowsOfList(list, ReadResults(path)));
+    ops->Post([window, reading, rows] { window->ShowEarlierResults(reading, std::move(*rows)); });
+  });
+  if (!started) ShowEarlierResults(reading, RowsOfList(list, ReadResults(results_path_)));
+  RefreshStatus();
+  RefreshButtons();
+}
+
+void BatchWindow::ShowEarlierResults(std::uint64_t reading, std::vector<BatchRow> rows) {
+  if (reading != reading_awaited_) return;
+  reading_awaited_ = 0;
+  table_model_->Reset(std::move(rows));
   RefreshStatus();
   RefreshButtons();
 }
 
 void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round) {
+  if (Loading()) return;
   RunPlan plan;
   const BatchModel& rows = Rows();
   for (std::size_t i = 0; i < rows.RowCount(); ++i) {
@@ -306,7 +328,7 @@ void BatchWindow::RefreshStatus() {
 
 void BatchWindow::RefreshButtons() {
   const bool running = run_.Running();
-  const bool listed = Rows().RowCount() > 0;
+  const bool listed = Rows().RowCount() > 0 && !Loading();
   Button(Action::kOpen)->setEnabled(!running);
   Button(Action::kStart)->setEnabled(!running && listed);
   Button(Action::kPause)->setEnabled(running);

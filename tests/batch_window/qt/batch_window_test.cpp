@@ -67,6 +67,7 @@ class BatchWindowTest : public ::testing::Test {
     window->show();
     // No waiting between queries unless a test asks for it.
     Box<QDoubleSpinBox>(*window, "pause")->setValue(0);
+    WaitLoaded(*window);
     return window;
   }
 
@@ -75,6 +76,11 @@ class BatchWindowTest : public ::testing::Test {
     auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
+  }
+
+  // The list's earlier results are read off the window's thread; its rows show them after.
+  static void WaitLoaded(BatchWindow& window) {
+    EXPECT_TRUE(RunUntil([&] { return !window.Loading(); }));
   }
 
   static void RunToEnd(BatchWindow& window) {
@@ -142,6 +148,7 @@ TEST_F(BatchWindowTest, BadLinesAreShownAndNothingIsSentUntilAgreed) {
       if (button->text() == answer) button->click();
     }
     EXPECT_EQ(window->Rows().RowCount(), agree ? 2u : 0u);
+    WaitLoaded(*window);
     window->Button(Action::kStart)->click();
     RunToEnd(*window);
   }
@@ -293,6 +300,7 @@ TEST_F(BatchWindowTest, APastedColumnIsSavedAsAListAndOpened) {
   EXPECT_EQ(test::ReadWhole(folder_ / "pasted.txt"), Utf8(u8"沪A00002\r\n粤A00003\r\n"));
   ASSERT_EQ(window->Rows().RowCount(), 2u);
   EXPECT_EQ(window->ResultsPath(), (folder_ / "pasted.results.csv").string());
+  WaitLoaded(*window);
   window->Button(Action::kStart)->click();
   RunToEnd(*window);
   EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"A00002", 1}, {"A00003", 1}}));
