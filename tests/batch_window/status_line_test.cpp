@@ -15,7 +15,6 @@
 namespace vq::batch {
 namespace {
 
-using test::Gbk;
 using test::Utf8;
 
 TEST(StatusLine, ShowsThePiecesThatHold) {
