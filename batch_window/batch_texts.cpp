@@ -202,9 +202,11 @@ Text PausedPiece() {
 Text StatusSeparator() {
   return " · ";
 }
-Text SummaryCounts(std::int64_t found, std::int64_t failed, std::int64_t more) {
-  return TextJoin({"查询完毕：已查 ", Number(found), "，失败 ", Number(failed), "，违章比上次多 ",
-                   Number(more)});
+Text SummaryCounts(const list::RoundSummary& round) {
+  const std::int64_t found = round.more + round.fewer + round.same + round.first;
+  return TextJoin({"查询完毕：已查 ", Number(found), "，失败 ", Number(round.failed), "；比上次多 ",
+                   Number(round.more), "，少 ", Number(round.fewer), "，不变 ", Number(round.same),
+                   "，首次 ", Number(round.first)});
 }
 Text MorePlatesIntro() {
   return "违章增加：";

@@ -5,6 +5,7 @@
 
 #include "batch_window/batch_row.h"
 #include "list_engine/input/plate_list.h"
+#include "list_engine/round_summary.h"
 #include "text/text.h"
 
 namespace vq::batch {
@@ -65,7 +66,7 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text TimeLeftPiece(std::int64_t seconds);  // 预计剩余 4 分钟 / 预计剩余 40 秒
 [[nodiscard]] Text PausedPiece();                        // 已暂停
 [[nodiscard]] Text StatusSeparator();                    // " · "
-[[nodiscard]] Text SummaryCounts(std::int64_t found, std::int64_t failed, std::int64_t more);
+[[nodiscard]] Text SummaryCounts(const list::RoundSummary& round);
 [[nodiscard]] Text MorePlatesIntro();  // 违章增加：
 [[nodiscard]] Text ListSeparator();    // 、
 

@@ -1,9 +1,9 @@
 #include "batch_window/list_file.h"
 
-#include <algorithm>
-#include <unordered_set>
+#include <string>
 
 #include "batch_window/batch_texts.h"
+#include "batch_window/round_facts.h"
 #include "list_engine/files.h"
 #include "list_engine/input/answered_records.h"
 #include "text/gbk_utf8.h"
@@ -51,8 +51,7 @@ OpenedList OpenListFile(const std::string& path_utf8) {
 }
 
 std::vector<BatchRow> RowsOfList(const list::PlateList& list,
-                                 const std::vector<std::string>& answered) {
-  const std::unordered_set<std::string> found(answered.begin(), answered.end());
+                                 const list::AnsweredRecords& records) {
   std::vector<BatchRow> rows;
   rows.reserve(list.plates.size());
   for (const list::ListedPlate& plate : list.plates) {
@@ -61,18 +60,32 @@ std::vector<BatchRow> RowsOfList(const list::PlateList& list,
     row.plate = list::FullPlate(plate);
     row.line = plate.line;
     row.order = static_cast<std::int64_t>(rows.size());
-    if (found.contains(std::string(row.plate.View()))) row.state = RowState::kDone;
+    if (const auto it = records.plates.find(std::string(row.plate.View()));
+        it != records.plates.end()) {
+      const list::PlateChecks& checks = it->second;
+      row.previous = ShownCheck(checks.before);
+      if (checks.this_round) {
+        const RoundFacts facts = RoundFactsOf(checks.before, checks.this_round->count);
+        row.state = RowState::kDone;
+        row.count = Text(std::to_string(checks.this_round->count));
+        row.asked_at = checks.this_round->at;
+        row.change = facts.change;
+        row.delta = facts.delta;
+      }
+    }
     rows.push_back(std::move(row));
   }
   return rows;
 }
 
-std::vector<std::string> AnsweredIn(const std::string& path_utf8) {
-  const list::FileRead file = list::ReadWholeFile(path_utf8, kResultsByteLimit);
+list::AnsweredRecords ReadResults(const std::string& path_utf8) {
+  list::FileRead file = list::ReadWholeFile(path_utf8, kResultsByteLimit);
   if (file.state != list::FileRead::State::kRead) return {};
-  const list::AnsweredRecords records =
-      list::ReadAnsweredRecords(file.bytes, list::RecordFormat::kCsv);
-  return {records.answered.begin(), records.answered.end()};
+  list::AnsweredRecords records = list::ReadAnsweredRecords(file.bytes, list::RecordFormat::kCsv);
+  // Let the bytes go before the records are handed on: only one of them is held for long.
+  file = {};
+  if (records.problem_line != 0) return {};
+  return records;
 }
 
 }  // namespace vq::batch

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch_window/batch_row.h"
+#include "list_engine/input/answered_records.h"
 #include "list_engine/input/plate_list.h"
 #include "text/text.h"
 
@@ -24,13 +25,14 @@ struct OpenedList {
 // Reads and checks a whole list file (the command line's reader and limit).
 [[nodiscard]] OpenedList OpenListFile(const std::string& path_utf8);
 
-// The table's rows of a list, in list order; those an earlier run recorded as found (GBK whole
-// plates, as the records reader gives them) are already done.
+// The table's rows of a list, in list order. A plate found in the records' latest round is done,
+// with that check's count and time; every row shows the plate's latest found check before it.
 [[nodiscard]] std::vector<BatchRow> RowsOfList(const list::PlateList& list,
-                                               const std::vector<std::string>& answered);
+                                               const list::AnsweredRecords& records);
 
-// The GBK whole plates the results file at `path_utf8` holds as found; none when it is missing
-// or unreadable (the run's own opening of it reports that).
-[[nodiscard]] std::vector<std::string> AnsweredIn(const std::string& path_utf8);
+// What the results file at `path_utf8` holds; nothing when it is missing, unreadable, too large
+// or not our records (the run's own opening of it reports that). It reads the whole file: call it
+// off the window's thread.
+[[nodiscard]] list::AnsweredRecords ReadResults(const std::string& path_utf8);
 
 }  // namespace vq::batch

@@ -2,17 +2,20 @@
 // records reach the table.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "batch_window/batch_row.h"
-#include "text/text.h"
+#include "list_engine/input/answered_records.h"
 
 namespace vq::batch {
 
-// How `now` compares to `before` (counts as the page shows them): kSame, kMore or kFewer with
-// `delta` set when both are whole numbers; kFirst when there is no earlier count to compare.
-[[nodiscard]] RoundFacts CompareCounts(const PreviousCheck& before, const Text& now);
+// A found check as a row shows it.
+[[nodiscard]] PreviousCheck ShownCheck(const std::optional<list::Check>& check);
 
-// The facts of a plate's check as the records know them. The records carry no rounds yet, so
-// every check is a first one.
-[[nodiscard]] RoundFacts RoundFactsOfCheck(const Text& count);
+// How a check of `now` (nothing: it failed) compares with the plate's latest found check of an
+// earlier round, `before`: kFirst without one, else kSame, kMore or kFewer with `delta` set.
+[[nodiscard]] RoundFacts RoundFactsOf(const std::optional<list::Check>& before,
+                                      std::optional<std::int64_t> now);
 
 }  // namespace vq::batch

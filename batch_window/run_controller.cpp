@@ -4,13 +4,16 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
-#include <unordered_set>
+#include <string>
 #include <utility>
 
 #include "batch_window/round_facts.h"
+#include "list_engine/input/usable_count.h"
 #include "list_engine/list_run.h"
 #include "list_engine/local_time.h"
 #include "list_engine/records_out.h"
+#include "list_engine/round_summary.h"
+#include "list_engine/rounds.h"
 #include "list_engine/run_stop.h"
 #include "list_engine/service.h"
 #include "platform/thread.h"
@@ -82,12 +85,19 @@ class RowsObserver final : public list::RunObserver {
       shared_.rate_until.reset();
     }
     const bool found = settled.kind == Settled::Kind::kFound;
-    Queue({RowOf(plate), found ? RowState::kDone : RowState::kFailed, settled.count, asked_at,
-           RoundFactsOfCheck(settled.count)});
+    Queue({RowOf(plate), found ? RowState::kDone : RowState::kFailed,
+           found ? settled.count : Text(), written.answered_at,
+           RoundFactsOf(written.previous, written.count)});
   }
 
-  // The stamp of the record just written, shown with its row.
-  std::string asked_at;
+  // Found earlier in the round the run continues: done, whatever the table showed.
+  void FoundBefore(const ListedPlate& plate, const list::PlateChecks& checks) {
+    Queue({RowOf(plate), RowState::kDone, Text(std::to_string(checks.this_round->count)),
+           checks.this_round->at, RoundFactsOf(checks.before, checks.this_round->count)});
+  }
+
+  // The record just written, shown with its row.
+  list::Record written;
 
  private:
   std::size_t RowOf(const ListedPlate& plate) const {
@@ -115,17 +125,22 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
                  const RunPlan& plan) {
   list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
   if (std::string error; !out.Open(error)) {
-    return {RunEnd::Kind::kResultsError, 0, 0, Utf8ToGbk(error)};
+    return {RunEnd::Kind::kResultsError, 0, 0, Utf8ToGbk(error), {}};
   }
+  const list::RoundPlan round =
+      list::PlanRound(out.TakeRecords(), {plan.round, {}}, std::time(nullptr));
+  RowsObserver observer(shared, ops, plan);
+  list::RoundSummary summary;
   std::vector<const ListedPlate*> to_ask;
-  {
-    const std::unordered_set<std::string> answered = out.TakeAnswered();
-    for (const ListedPlate& plate : plan.plates) {
-      if (!plan.skip_answered || !answered.contains(std::string(list::FullPlate(plate).View())))
-        to_ask.push_back(&plate);
+  for (const ListedPlate& plate : plan.plates) {
+    const list::PlateChecks* checks = round.Find(std::string(list::FullPlate(plate).View()));
+    if (checks != nullptr && checks->this_round) {
+      summary.Add(GbkToUtf8(list::FullPlate(plate)), checks->this_round, checks->before);
+      observer.FoundBefore(plate, *checks);
+    } else {
+      to_ask.push_back(&plate);
     }
   }
-  RowsObserver observer(shared, ops, plan);
   const list::ListRunCounts counts = list::RunList(
       to_ask,
       [&](const ListedPlate& plate) {
@@ -133,13 +148,22 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
         return AskOnce(service, plate, shared.stop);
       },
       [&](const ListedPlate& plate, const Settled& settled) {
-        const bool found = settled.kind == Settled::Kind::kFound;
-        observer.asked_at = list::LocalIsoTime(std::time(nullptr));
-        return out.Write({ProvinceAbbreviation(plate.province_index), plate.plate,
-                          found ? settled.count : Text(), found, observer.asked_at});
+        // A found count is a usable one already (the service's answer checked it).
+        observer.written = list::RecordInRound(round, plate,
+                                               settled.kind == Settled::Kind::kFound
+                                                   ? list::UsableCount(settled.count.View())
+                                                   : std::nullopt,
+                                               list::LocalIsoTime(std::time(nullptr)));
+        if (!out.Write(observer.written)) return false;
+        const list::Record& record = observer.written;
+        summary.Add(GbkToUtf8(list::FullPlate(plate)),
+                    record.count ? std::optional(list::Check{*record.count, record.answered_at})
+                                 : std::nullopt,
+                    record.previous);
+        return true;
       },
       shared.stop, plan.pacing, 1, &observer);
-  RunEnd end{RunEnd::Kind::kFinished, counts.found, counts.failed, {}};
+  RunEnd end{RunEnd::Kind::kFinished, counts.found, counts.failed, {}, std::move(summary)};
   if (counts.write_failed) {
     end.kind = RunEnd::Kind::kWriteFailed;
   } else if (counts.interrupted) {

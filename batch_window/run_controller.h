@@ -16,6 +16,7 @@
 #include "batch_window/status_line.h"
 #include "list_engine/input/plate_list.h"
 #include "list_engine/pacing.h"
+#include "list_engine/rounds.h"
 #include "text/text.h"
 
 namespace vq::batch {
@@ -29,8 +30,9 @@ struct RunPlan {
   std::vector<list::ListedPlate> plates;  // to ask, in order
   std::vector<std::size_t> rows;          // the table's row of each
   std::string results_path;               // UTF-8
-  // Plates the results file holds as found are not asked again; a new round asks them all.
-  bool skip_answered = true;
+  // kContinue: the file's latest round goes on, and the plates found in it are not asked again;
+  // kNew: a new round asks them all.
+  list::RoundRule::Kind round = list::RoundRule::Kind::kContinue;
   list::Pacing pacing;
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "list_engine/round_summary.h"
 #include "text/text.h"
 
 namespace vq::batch {
@@ -18,6 +19,9 @@ struct RunEnd {
   std::int64_t found = 0;
   std::int64_t failed = 0;
   Text error;  // with kResultsError: why (GBK)
+  // The run's plates in its round, compared with their previous checks: those asked, and those
+  // found earlier in the round it continued.
+  list::RoundSummary summary;
 };
 
 }  // namespace vq::batch

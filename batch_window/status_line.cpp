@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "text/gbk_utf8.h"
 #include "text/text_ops.h"
 
 namespace vq::batch {
@@ -39,7 +40,7 @@ std::optional<std::int64_t> EstimateLeft(std::int64_t settled, double elapsed_se
 }
 
 Text RunSummary::Shown() const {
-  Text shown = SummaryCounts(tally.found, tally.failed, tally.more);
+  Text shown = SummaryCounts(round);
   if (more_plates.empty()) return shown;
   shown = TextJoin({shown, "\n", MorePlatesIntro()});
   // The table holds them all; the summary names the first few.
@@ -50,20 +51,22 @@ Text RunSummary::Shown() const {
   return more_plates.size() > kNamed ? TextJoin({shown, ListSeparator(), "..."}) : shown;
 }
 
-RunSummary Summarize(const BatchModel& model) {
+RunSummary Summarize(list::RoundSummary round) {
   RunSummary summary;
-  summary.tally = model.Tally();
-  std::vector<const BatchRow*> more;
-  for (std::size_t i = 0; i < model.RowCount(); ++i) {
-    if (model.Row(i).change == Change::kMore) more.push_back(&model.Row(i));
-  }
-  // The largest rise first, then list order.
-  std::stable_sort(more.begin(), more.end(),
-                   [](const BatchRow* a, const BatchRow* b) { return a->delta > b->delta; });
-  for (const BatchRow* row : more) {
+  std::vector<const list::PlateRise*> risen;
+  for (const list::PlateRise& rise : round.risen) risen.push_back(&rise);
+  const auto rise_of = [](const list::PlateRise* rise) {
+    return rise->now.count - rise->previous.count;
+  };
+  // The largest rise first, then the order they were checked in.
+  std::stable_sort(
+      risen.begin(), risen.end(),
+      [&](const list::PlateRise* a, const list::PlateRise* b) { return rise_of(a) > rise_of(b); });
+  for (const list::PlateRise* rise : risen) {
     summary.more_plates.push_back(
-        TextJoin({row->plate, " (", CellText(*row, Column::kChange), ")"}));
+        TextJoin({Utf8ToGbk(rise->plate), " (+", Text(std::to_string(rise_of(rise))), ")"}));
   }
+  summary.round = std::move(round);
   return summary;
 }
 

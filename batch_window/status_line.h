@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_window/batch_model.h"
+#include "list_engine/round_summary.h"
 #include "text/text.h"
 
 namespace vq::batch {
@@ -29,13 +30,14 @@ struct StatusFacts {
 [[nodiscard]] std::optional<std::int64_t> EstimateLeft(std::int64_t settled, double elapsed_seconds,
                                                        std::int64_t left);
 
-// The run's end: the counts, and the plates with more violations than last time first.
+// The run's end: its round's counts, and the plates with more violations than last time, the
+// largest rise first.
 struct RunSummary {
-  RowTally tally;
-  std::vector<Text> more_plates;  // with their "+N"
+  list::RoundSummary round;
+  std::vector<Text> more_plates;  // GBK, with their "+N"
   [[nodiscard]] Text Shown() const;
 };
 
-[[nodiscard]] RunSummary Summarize(const BatchModel& model);
+[[nodiscard]] RunSummary Summarize(list::RoundSummary round);
 
 }  // namespace vq::batch

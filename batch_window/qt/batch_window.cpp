@@ -17,11 +17,14 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "batch_window/list_file.h"
 #include "batch_window/pasted_list.h"
 #include "batch_window/status_line.h"
+#include "platform/thread.h"
 #include "ui/qt/qt_text.h"
 
 namespace vq::batch {
@@ -169,13 +172,13 @@ void BatchWindow::BuildControls() {
     dialog->open();
   });
   connect(Button(Action::kStart), &QPushButton::clicked, this,
-          [this] { StartRun(IsNotDone, true); });
+          [this] { StartRun(IsNotDone, list::RoundRule::Kind::kContinue); });
   connect(Button(Action::kPause), &QPushButton::clicked, this, [this] { TogglePause(); });
   connect(Button(Action::kStop), &QPushButton::clicked, this, [this] { run_.Stop(); });
   connect(Button(Action::kRetryFailed), &QPushButton::clicked, this,
-          [this] { StartRun(IsFailed, true); });
+          [this] { StartRun(IsFailed, list::RoundRule::Kind::kContinue); });
   connect(Button(Action::kRecheckAll), &QPushButton::clicked, this,
-          [this] { StartRun(IsAny, false); });
+          [this] { StartRun(IsAny, list::RoundRule::Kind::kNew); });
   connect(Button(Action::kOpenResults), &QPushButton::clicked, this, [this] {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(results_path_)));
   });
@@ -231,13 +234,32 @@ void BatchWindow::TakeList(const list::PlateList& list, const std::string& path_
   if (run_.Running()) return;
   results_path_ = ResultsPathFor(path_utf8);
   plates_ = list.plates;
-  table_model_->Reset(RowsOfList(list, AnsweredIn(results_path_)));
+  table_model_->Reset(RowsOfList(list, {}));
   summary_->clear();
+  // The results file may be large: it is read, and the rows made from it, off this thread; no run
+  // starts until they are shown.
+  const std::uint64_t reading = ++readings_started_;
+  reading_awaited_ = reading;
+  const bool started = StartDetachedThread([ops = ops_, window = this, reading, list,
+                                            path = results_path_] {
+    auto rows = std::make_shared<std::vector<BatchRow>>(RowsOfList(list, ReadResults(path)));
+    ops->Post([window, reading, rows] { window->ShowEarlierResults(reading, std::move(*rows)); });
+  });
+  if (!started) ShowEarlierResults(reading, RowsOfList(list, ReadResults(results_path_)));
   RefreshStatus();
   RefreshButtons();
 }
 
-void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), bool skip_answered) {
+void BatchWindow::ShowEarlierResults(std::uint64_t reading, std::vector<BatchRow> rows) {
+  if (reading != reading_awaited_) return;
+  reading_awaited_ = 0;
+  table_model_->Reset(std::move(rows));
+  RefreshStatus();
+  RefreshButtons();
+}
+
+void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round) {
+  if (Loading()) return;
   RunPlan plan;
   const BatchModel& rows = Rows();
   for (std::size_t i = 0; i < rows.RowCount(); ++i) {
@@ -247,7 +269,7 @@ void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), bool skip_answered
   }
   if (plan.plates.empty()) return;
   plan.results_path = results_path_;
-  plan.skip_answered = skip_answered;
+  plan.round = round;
   plan.pacing.pause = Seconds(pause_->value());
   plan.pacing.rate_wait = Seconds(rate_wait_->value());
   plan.pacing.retries = retries_->value();
@@ -284,7 +306,7 @@ void BatchWindow::ShowEnd(const RunEnd& end) {
   switch (end.kind) {
     case RunEnd::Kind::kFinished:
     case RunEnd::Kind::kStopped:
-      summary_->setText(Shown(Summarize(Rows()).Shown()));
+      summary_->setText(Shown(Summarize(end.summary).Shown()));
       break;
     case RunEnd::Kind::kResultsError:
       Notice(file + Shown(ResultsUnusableText()) + QStringLiteral(" (") + Shown(end.error) +
@@ -306,7 +328,7 @@ void BatchWindow::RefreshStatus() {
 
 void BatchWindow::RefreshButtons() {
   const bool running = run_.Running();
-  const bool listed = Rows().RowCount() > 0;
+  const bool listed = Rows().RowCount() > 0 && !Loading();
   Button(Action::kOpen)->setEnabled(!running);
   Button(Action::kStart)->setEnabled(!running && listed);
   Button(Action::kPause)->setEnabled(running);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class BatchWindow final : public QMainWindow {
 
   [[nodiscard]] const BatchModel& Rows() const { return table_model_->Rows(); }
   [[nodiscard]] bool Running() const { return run_.Running(); }
+  // The list's earlier results are still being read: no run starts yet.
+  [[nodiscard]] bool Loading() const { return reading_awaited_ != 0; }
   [[nodiscard]] const std::string& ResultsPath() const { return results_path_; }
   [[nodiscard]] QPushButton* Button(Action action) const {
     return buttons_[static_cast<std::size_t>(action)];
@@ -57,8 +60,10 @@ class BatchWindow final : public QMainWindow {
  private:
   void BuildControls();
   void TakeList(const list::PlateList& list, const std::string& path_utf8);
+  // The rows with what the results file held, from the reading `reading`; a later one wins.
+  void ShowEarlierResults(std::uint64_t reading, std::vector<BatchRow> rows);
   // The plates of the rows `pick` chooses, as a run's plan.
-  void StartRun(bool (*pick)(const BatchRow& row), bool skip_answered);
+  void StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round);
   void TogglePause();
   void Drain();
   void ShowEnd(const RunEnd& end);
@@ -72,6 +77,8 @@ class BatchWindow final : public QMainWindow {
   BatchTableModel* table_model_;
   std::vector<list::ListedPlate> plates_;  // of the rows, in row order
   std::string results_path_;
+  std::uint64_t readings_started_ = 0;
+  std::uint64_t reading_awaited_ = 0;  // 0: the rows show what the results file holds
   bool close_agreed_ = false;
 
   std::array<QPushButton*, kActionCount> buttons_{};

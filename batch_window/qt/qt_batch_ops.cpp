@@ -10,14 +10,18 @@ QtBatchOps::QtBatchOps(QObject* context, std::function<void()> on_updates)
     : context_(context), on_updates_(std::move(on_updates)) {}
 
 void QtBatchOps::UpdatesWaiting() {
+  Post(on_updates_);
+}
+
+void QtBatchOps::Post(std::function<void()> on_window_thread) {
   std::lock_guard lock(mutex_);
   // Posted under the lock: the window cannot go (MarkGone takes the lock first) meanwhile.
   if (!open_) return;
   QMetaObject::invokeMethod(
       context_,
-      [ops = shared_from_this()] {
+      [ops = shared_from_this(), call = std::move(on_window_thread)] {
         // Checked again: the call may have waited in the queue while the window went.
-        if (ops->IsOpen()) ops->on_updates_();
+        if (ops->IsOpen()) call();
       },
       Qt::QueuedConnection);
 }

@@ -19,6 +19,8 @@ class QtBatchOps final : public BatchWindowOps, public std::enable_shared_from_t
   QtBatchOps(QObject* context, std::function<void()> on_updates);
 
   void UpdatesWaiting() override;
+  // Runs `on_window_thread` on the window's thread while the window is there; any thread.
+  void Post(std::function<void()> on_window_thread);
 
   // The window's thread, at teardown: nothing more reaches the window. Idempotent.
   void MarkGone();

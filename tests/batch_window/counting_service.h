@@ -1,6 +1,7 @@
 // The tests' loopback service as the batch window's tests use it: the answer pages by plate
-// (test::ByPlate), except that R... is rate-limited at its first asking only; every plate's
-// requests counted.
+// (test::ByPlate), except that R... is rate-limited at its first asking only, and U... and D...
+// count by their last digit at the first asking, then 2 more (U) or 1 fewer (D) at each asking
+// after; every plate's requests counted.
 #pragma once
 
 #include <map>
@@ -21,6 +22,7 @@ class CountingService {
             std::lock_guard lock(mutex_);
             asked = ++asked_[plate];
           }
+          if (plate.starts_with("U") || plate.starts_with("D")) return Changing(plate, asked);
           if (!plate.starts_with("R")) return ByPlate(plate);
           if (asked == 1) return Answer{HttpReply(RateLimitPage())};
           return ByPlate("A" + plate.substr(1));
@@ -36,6 +38,12 @@ class CountingService {
   [[nodiscard]] std::string Host() const { return "127.0.0.1:" + std::to_string(server_.Port()); }
 
  private:
+  static Answer Changing(const std::string& plate, int asked) {
+    const int first = plate.back() - '0';
+    const int count = plate.starts_with("U") ? first + 2 * (asked - 1) : first - (asked - 1);
+    return Answer{HttpReply(FoundPage(std::to_string(count < 0 ? 0 : count)))};
+  }
+
   mutable std::mutex mutex_;
   std::map<std::string, int> asked_;
   LoopbackServer server_;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch_window/batch_model.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 
@@ -36,14 +38,27 @@ TEST(ListFile, OpensAListAndShowsWhatAnEarlierRunFound) {
   ASSERT_EQ(opened.list.problems.size(), 1u);
   EXPECT_EQ(opened.list.problems[0].line, 4);
 
-  const std::vector<BatchRow> rows =
-      RowsOfList(opened.list, {std::string(Utf8ToGbk(Utf8(u8"沪B6789X")).View())});
+  list::AnsweredRecords records;
+  records.latest_round = "2026-12-12T22:30:00+08:00";
+  records.plates[std::string(Utf8ToGbk(Utf8(u8"沪B6789X")).View())] = {
+      list::Check{5, "2026-12-12T22:30:05+08:00"}, list::Check{2, "2026-12-01T09:00:00+08:00"}};
+  records.plates[std::string(Utf8ToGbk(Utf8(u8"京A12345")).View())] = {
+      std::nullopt, list::Check{4, "2026-12-01T09:00:01+08:00"}};
+  const std::vector<BatchRow> rows = RowsOfList(opened.list, records);
   ASSERT_EQ(rows.size(), 2u);
+  // Found only in an earlier round: to be asked, its last check shown.
   EXPECT_EQ(GbkToUtf8(rows[0].plate), Utf8(u8"京A12345"));
   EXPECT_EQ(rows[0].state, RowState::kWaiting);
+  EXPECT_EQ(rows[0].change, Change::kNotChecked);
+  EXPECT_EQ(GbkToUtf8(CellText(rows[0], Column::kPrevious)), "4 (2026-12-01)");
+  // Found in the latest round: done, with its count, time and change.
   EXPECT_EQ(rows[1].state, RowState::kDone);
   EXPECT_EQ(rows[1].line, 2);
   EXPECT_EQ(rows[1].order, 1);
+  EXPECT_EQ(GbkToUtf8(CellText(rows[1], Column::kCount)), "5");
+  EXPECT_EQ(rows[1].asked_at, "2026-12-12T22:30:05+08:00");
+  EXPECT_EQ(GbkToUtf8(CellText(rows[1], Column::kChange)), "+3");
+  EXPECT_EQ(GbkToUtf8(CellText(rows[1], Column::kPrevious)), "2 (2026-12-01)");
 }
 
 TEST(ListFile, SaysWhyAListCannotBeOpened) {
@@ -60,15 +75,32 @@ TEST(ListFile, SaysWhyAListCannotBeOpened) {
   }
 }
 
-TEST(ListFile, AnsweredAreThoseFoundInTheResults) {
+TEST(ListFile, ReadsTheRoundsOfTheResultsBesideTheList) {
   const test::Folder folder;
-  test::WriteWhole(folder / "fleet.results.csv",
-                   std::string(Utf8(u8"\xEF\xBB\xBFprovince,plate,count,outcome,answered_at\r\n"
-                                    u8"京,A12345,3,found,2026-12-12T22:30:05+08:00\r\n"
-                                    u8"京,A99999,,failed,2026-12-12T22:30:07+08:00\r\n")));
-  EXPECT_EQ(AnsweredIn((folder / "fleet.results.csv").string()),
-            std::vector<std::string>{std::string(Utf8ToGbk(Utf8(u8"京A12345")).View())});
-  EXPECT_TRUE(AnsweredIn((folder / "none.csv").string()).empty());
+  test::WriteWhole(
+      folder / "fleet.results.csv",
+      std::string(
+          Utf8(u8"\xEF\xBB\xBFprovince,plate,count,outcome,answered_at,round,previous_count,"
+               u8"previous_at,change\r\n"
+               u8"京,A12345,3,found,2026-12-01T09:00:05+08:00,2026-12-01T09:00:00+08:00,,,\r\n"
+               u8"京,A12345,4,found,2026-12-12T22:30:05+08:00,2026-12-12T22:30:00+08:00,3,"
+               u8"2026-12-01T09:00:05+08:00,+1\r\n"
+               u8"京,A99999,,failed,2026-12-12T22:30:07+08:00,2026-12-12T22:30:00+08:00,,,\r\n")));
+  const list::AnsweredRecords records = ReadResults((folder / "fleet.results.csv").string());
+  EXPECT_EQ(records.latest_round, "2026-12-12T22:30:00+08:00");
+  ASSERT_EQ(records.plates.size(), 1u);
+  const list::PlateChecks& checks =
+      records.plates.at(std::string(Utf8ToGbk(Utf8(u8"京A12345")).View()));
+  EXPECT_EQ(checks.this_round, (list::Check{4, "2026-12-12T22:30:05+08:00"}));
+  EXPECT_EQ(checks.before, (list::Check{3, "2026-12-01T09:00:05+08:00"}));
+
+  // Missing, and not records of ours: nothing to show.
+  test::WriteWhole(folder / "other.csv", "name,age\r\nzhang,3\r\n");
+  for (const char* name : {"none.csv", "other.csv"}) {
+    const list::AnsweredRecords none = ReadResults((folder / name).string());
+    EXPECT_TRUE(none.latest_round.empty()) << name;
+    EXPECT_TRUE(none.plates.empty()) << name;
+  }
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch_window/list_file.h"
+#include "list_engine/input/answered_records.h"
+#include "list_engine/rounds.h"
 #include "tests/batch_window/counting_service.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 
@@ -66,7 +70,7 @@ struct Fixture {
     test::WriteWhole(folder / "fleet.txt", std::string(Utf8(list)));
     const OpenedList opened = OpenListFile(ListPath());
     EXPECT_TRUE(opened.read);
-    model.Reset(RowsOfList(opened.list, AnsweredIn(ResultsPathFor(ListPath()))));
+    model.Reset(RowsOfList(opened.list, ReadResults(ResultsPathFor(ListPath()))));
     RunPlan plan;
     plan.plates = opened.list.plates;
     for (std::size_t i = 0; i < plan.plates.size(); ++i) plan.rows.push_back(i);
@@ -121,6 +125,8 @@ TEST(RunController, AsksEveryPlateOnceAndRecordsEach) {
   EXPECT_EQ(f.model.Tally().failed, 1);
   EXPECT_EQ(GbkToUtf8(CellText(f.model.Row(3), Column::kCount)), "4");
   EXPECT_EQ(f.model.Row(3).change, Change::kFirst);
+  EXPECT_EQ(end->summary.first, 3);
+  EXPECT_EQ(end->summary.failed, 1);
   // The unusable answer was retried, the others asked once.
   const std::map<std::string, int> asked = {
       {"A00001", 1}, {"A00002", 1}, {"N00003", 4}, {"A00004", 1}};
@@ -128,7 +134,7 @@ TEST(RunController, AsksEveryPlateOnceAndRecordsEach) {
 
   const std::vector<std::string> lines = f.ResultLines();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "\xEF\xBB\xBFprovince,plate,count,outcome,answered_at");
+  EXPECT_EQ(lines[0], "\xEF\xBB\xBF" + std::string(list::kCsvHeader));
   EXPECT_TRUE(lines[1].starts_with(std::string(Utf8(u8"京,A00001,1,found,"))));
   EXPECT_TRUE(lines[3].starts_with(std::string(Utf8(u8"沪,N00003,,failed,"))));
 }
@@ -145,12 +151,128 @@ TEST(RunController, GoesOnWhereTheResultsEndAndANewRoundAsksAll) {
   ASSERT_TRUE(f.Pump());
   EXPECT_EQ(f.service.Asked(),
             (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
-  plan.skip_answered = false;
+  plan.round = list::RoundRule::Kind::kNew;
   ASSERT_TRUE(f.run.Start(plan));
   ASSERT_TRUE(f.Pump());
   EXPECT_EQ(f.service.Asked(),
             (std::map<std::string, int>{{"A00001", 2}, {"A00002", 2}, {"A00003", 2}}));
   EXPECT_EQ(f.ResultLines().size(), 1u + 3u + 3u);
+}
+
+// The round of each record of the results file (its sixth cell; no cell here is quoted).
+std::vector<std::string> RoundsOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> rounds;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::size_t at = 0;
+    for (int cell = 0; cell < 5; ++cell) at = lines[i].find(',', at) + 1;
+    rounds.push_back(lines[i].substr(at, lines[i].find(',', at) - at));
+  }
+  return rounds;
+}
+
+TEST(RunController, ANewRoundShowsWhatChangedSinceTheLast) {
+  Fixture f;
+  RunPlan plan = f.Open(u8"京U00001\n京D00003\n京A00005\n沪N00007\n");
+  ASSERT_TRUE(f.run.Start(plan));
+  ASSERT_TRUE(f.Pump());
+  plan = f.Open(u8"京U00001\n京D00003\n京A00005\n沪N00007\n");
+  plan.round = list::RoundRule::Kind::kNew;
+  ASSERT_TRUE(f.run.Start(plan));
+  const auto end = f.Pump();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(f.service.Asked().at("U00001"), 2);
+  EXPECT_EQ(f.service.Asked().at("D00003"), 2);
+
+  struct Expected {
+    const char* count;
+    Change change;
+    const char* change_text;
+    const char* previous;
+  };
+  const std::vector<Expected> expected = {
+      {"3", Change::kMore, "+2", "1"},
+      {"2", Change::kFewer, "-1", "3"},
+      {"5", Change::kSame, nullptr, "5"},
+      {"", Change::kNotChecked, "", ""},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const BatchRow& row = f.model.Row(i);
+    EXPECT_EQ(GbkToUtf8(CellText(row, Column::kCount)), expected[i].count) << i;
+    EXPECT_EQ(row.change, expected[i].change) << i;
+    if (expected[i].change_text != nullptr) {
+      EXPECT_EQ(GbkToUtf8(CellText(row, Column::kChange)), expected[i].change_text) << i;
+    }
+    EXPECT_EQ(row.previous.count.View(), expected[i].previous) << i;
+  }
+  EXPECT_EQ(f.model.Tally().more, 1);
+  EXPECT_EQ(end->summary.more, 1);
+  EXPECT_EQ(end->summary.fewer, 1);
+  EXPECT_EQ(end->summary.same, 1);
+  EXPECT_EQ(end->summary.first, 0);
+  EXPECT_EQ(end->summary.failed, 1);
+  ASSERT_EQ(end->summary.risen.size(), 1u);
+  EXPECT_EQ(end->summary.risen[0].plate, Utf8(u8"京U00001"));
+
+  // Opened once more: the second round's rows as they were shown.
+  (void)f.Open(u8"京U00001\n京D00003\n京A00005\n沪N00007\n");
+  EXPECT_EQ(f.model.Row(0).change, Change::kMore);
+  EXPECT_EQ(GbkToUtf8(CellText(f.model.Row(1), Column::kChange)), "-1");
+  EXPECT_EQ(f.model.Row(3).state, RowState::kWaiting);
+
+  const std::vector<std::string> rounds = RoundsOf(f.ResultLines());
+  ASSERT_EQ(rounds.size(), 8u);
+  EXPECT_NE(rounds[0], rounds[4]);
+  for (std::size_t i = 0; i < rounds.size(); ++i) EXPECT_EQ(rounds[i], rounds[i < 4 ? 0 : 4]);
+}
+
+// The real command line in the test's folder, run to its end: its exit code.
+std::optional<int> RunCli(const Fixture& f, std::vector<std::string> arguments) {
+  test::ChildStart start;
+  start.program = test::BuildPath(VQ_CLI_PROGRAM).lexically_normal().make_preferred().string();
+  start.arguments = std::move(arguments);
+  start.directory = f.folder.Path().string();
+  start.output_file = (f.folder / "stdout").string();
+  start.error_file = (f.folder / "stderr").string();
+  test::ChildProcess child(start);
+  EXPECT_TRUE(child.Started());
+  return child.WaitForExit(60000);
+}
+
+TEST(RunController, TheCommandLineAndTheWindowContinueEachOthersRounds) {
+  Fixture f;
+  RunPlan plan = f.Open(u8"京A00001\n京A00002\n");
+  ASSERT_TRUE(f.run.Start(plan));
+  ASSERT_TRUE(f.Pump());
+  // The list grows; the command line continues the window's round: only the new plate is asked.
+  (void)f.Open(u8"京A00001\n京A00002\n京A00003\n");
+  const std::vector<std::string> common = {"--out",          "fleet.results.csv", "--service",
+                                           f.service.Host(), "--pause",           "0"};
+  std::vector<std::string> go_on = {"--batch", "fleet.txt"};
+  go_on.insert(go_on.end(), common.begin(), common.end());
+  EXPECT_EQ(RunCli(f, go_on), 0) << test::ReadWhole(f.folder / "stderr");
+  EXPECT_EQ(f.service.Asked(),
+            (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
+
+  // The command line begins a new round with the first plate; the window continues it.
+  test::WriteWhole(f.folder / "first.txt", std::string(Utf8(u8"京A00001\n")));
+  std::vector<std::string> new_round = {"--batch", "first.txt", "--new-round"};
+  new_round.insert(new_round.end(), common.begin(), common.end());
+  EXPECT_EQ(RunCli(f, new_round), 0) << test::ReadWhole(f.folder / "stderr");
+  plan = f.Open(u8"京A00001\n京A00002\n京A00003\n");
+  EXPECT_EQ(f.model.Row(0).state, RowState::kDone);
+  EXPECT_EQ(f.model.Row(0).change, Change::kSame);
+  EXPECT_EQ(f.model.Row(1).state, RowState::kWaiting);
+  ASSERT_TRUE(f.run.Start(plan));
+  const auto end = f.Pump();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->summary.same, 3);
+  EXPECT_EQ(f.service.Asked(),
+            (std::map<std::string, int>{{"A00001", 2}, {"A00002", 2}, {"A00003", 2}}));
+  const std::vector<std::string> rounds = RoundsOf(f.ResultLines());
+  ASSERT_EQ(rounds.size(), 6u);
+  EXPECT_EQ(rounds[2], rounds[0]);
+  EXPECT_NE(rounds[3], rounds[0]);
+  EXPECT_EQ(rounds[5], rounds[3]);
 }
 
 TEST(RunController, WaitsOutTheRateLimit) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,6 @@
 namespace vq::batch {
 namespace {
 
-using test::Gbk;
 using test::Utf8;
 
 TEST(StatusLine, ShowsThePiecesThatHold) {
@@ -51,57 +52,52 @@ TEST(StatusLine, EstimatesFromThePaceSoFar) {
   for (const Case& c : cases) EXPECT_EQ(EstimateLeft(c.settled, c.elapsed, c.left), c.estimate);
 }
 
-TEST(StatusLine, SummaryListsThePlatesWithMoreFirst) {
-  std::vector<BatchRow> rows(4);
-  const std::vector<std::u8string_view> plates = {u8"京A00001", u8"京A00002", u8"京A00003",
-                                                  u8"京A00004"};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i].plate = Gbk(plates[i]);
-    rows[i].order = static_cast<std::int64_t>(i);
-    rows[i].state = RowState::kDone;
-  }
-  rows[1].change = Change::kMore;
-  rows[1].delta = 1;
-  rows[2].state = RowState::kFailed;
-  rows[3].change = Change::kMore;
-  rows[3].delta = 2;
-  BatchModel model;
-  model.Reset(rows);
-  const RunSummary summary = Summarize(model);
-  EXPECT_EQ(summary.tally.found, 3);
-  EXPECT_EQ(summary.tally.failed, 1);
-  EXPECT_EQ(
-      GbkToUtf8(summary.Shown()),
-      Utf8(u8"查询完毕：已查 3，失败 1，违章比上次多 2\n违章增加：京A00004 (+2)、京A00002 (+1)"));
+TEST(StatusLine, SummaryCountsTheRoundAndListsTheLargestRiseFirst) {
+  list::RoundSummary round;
+  const auto check = [](std::int64_t count) {
+    return list::Check{count, "2026-12-12T22:30:05+08:00"};
+  };
+  round.Add(std::string(Utf8(u8"京A00001")), check(2), check(2));
+  round.Add(std::string(Utf8(u8"京A00002")), check(3), check(2));
+  round.Add(std::string(Utf8(u8"京A00003")), std::nullopt, check(2));
+  round.Add(std::string(Utf8(u8"京A00004")), check(4), check(2));
+  round.Add(std::string(Utf8(u8"京A00005")), check(1), check(2));
+  round.Add(std::string(Utf8(u8"京A00006")), check(1), std::nullopt);
+  EXPECT_EQ(GbkToUtf8(Summarize(round).Shown()),
+            Utf8(u8"查询完毕：已查 5，失败 1；比上次多 2，少 1，不变 1，首次 1\n"
+                 u8"违章增加：京A00004 (+2)、京A00002 (+1)"));
 
-  model.Reset({rows[0]});
-  EXPECT_EQ(GbkToUtf8(Summarize(model).Shown()),
-            Utf8(u8"查询完毕：已查 1，失败 0，违章比上次多 0"));
+  EXPECT_EQ(GbkToUtf8(Summarize({}).Shown()),
+            Utf8(u8"查询完毕：已查 0，失败 0；比上次多 0，少 0，不变 0，首次 0"));
 }
 
-TEST(RoundFacts, ComparesWholeCounts) {
+TEST(RoundFacts, ComparesWithTheLatestCheckOfAnEarlierRound) {
+  const list::Check one{1, "2026-12-01T08:00:00+08:00"};
+  const list::Check three{3, "2026-12-02T08:00:00+08:00"};
   struct Case {
-    PreviousCheck before;
-    const char* now;
+    std::optional<list::Check> before;
+    std::optional<std::int64_t> now;
     Change change;
     std::int64_t delta;
   };
   const std::vector<Case> cases = {
-      {{true, "1", "2026-12-01T08:00:00+08:00"}, "3", Change::kMore, 2},
-      {{true, "3", ""}, "2", Change::kFewer, -1},
-      {{true, "3", ""}, "3", Change::kSame, 0},
-      {{false, "", ""}, "3", Change::kFirst, 0},
-      // What is not a whole number cannot be compared.
-      {{true, "", ""}, "3", Change::kFirst, 0},
-      {{true, "3", ""}, "", Change::kFirst, 0},
-      {{true, "3x", ""}, "4", Change::kFirst, 0},
+      {one, 3, Change::kMore, 2},
+      {three, 2, Change::kFewer, -1},
+      {three, 3, Change::kSame, 0},
+      {std::nullopt, 3, Change::kFirst, 0},
+      // A failed check compares with nothing; the row still shows the check before.
+      {three, std::nullopt, Change::kFirst, 0},
   };
   for (const Case& c : cases) {
-    const RoundFacts facts = CompareCounts(c.before, c.now);
-    EXPECT_EQ(facts.change, c.change) << c.before.count.View() << " -> " << c.now;
+    const RoundFacts facts = RoundFactsOf(c.before, c.now);
+    EXPECT_EQ(facts.change, c.change);
     EXPECT_EQ(facts.delta, c.delta);
+    EXPECT_EQ(facts.previous.known, c.before.has_value());
+    if (c.before) {
+      EXPECT_EQ(facts.previous.count.View(), std::to_string(c.before->count));
+      EXPECT_EQ(facts.previous.asked_at, c.before->at);
+    }
   }
-  EXPECT_EQ(RoundFactsOfCheck("7").change, Change::kFirst);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class BatchWindowTest : public ::testing::Test {
     window->show();
     // No waiting between queries unless a test asks for it.
     Box<QDoubleSpinBox>(*window, "pause")->setValue(0);
+    WaitLoaded(*window);
     return window;
   }
 
@@ -75,6 +76,11 @@ class BatchWindowTest : public ::testing::Test {
     auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
+  }
+
+  // The list's earlier results are read off the window's thread; its rows show them after.
+  static void WaitLoaded(BatchWindow& window) {
+    EXPECT_TRUE(RunUntil([&] { return !window.Loading(); }));
   }
 
   static void RunToEnd(BatchWindow& window) {
@@ -111,7 +117,7 @@ TEST_F(BatchWindowTest, AListFromTheCommandLineRunsToTheEnd) {
   EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
   EXPECT_EQ(window->StatusLabel()->text(), QStringLiteral("3/3"));
   EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
-            Q(u8"查询完毕：已查 3，失败 0，违章比上次多 0"));
+            Q(u8"查询完毕：已查 3，失败 0；比上次多 0，少 0，不变 0，首次 3"));
   const std::vector<std::string> lines = RecordLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_TRUE(lines[2].starts_with(std::string(Utf8(u8"沪,A00002,2,found,"))));
@@ -142,6 +148,7 @@ TEST_F(BatchWindowTest, BadLinesAreShownAndNothingIsSentUntilAgreed) {
       if (button->text() == answer) button->click();
     }
     EXPECT_EQ(window->Rows().RowCount(), agree ? 2u : 0u);
+    WaitLoaded(*window);
     window->Button(Action::kStart)->click();
     RunToEnd(*window);
   }
@@ -226,6 +233,43 @@ TEST_F(BatchWindowTest, RetryFailedAsksOnlyTheFailed) {
             (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}, {"A00003", 1}}));
 }
 
+TEST_F(BatchWindowTest, RecheckAllGivesASecondRoundWithTheChangesShown) {
+  auto window = Open(u8"京U00001\n京D00003\n京A00005\n");
+  window->Button(Action::kStart)->click();
+  RunToEnd(*window);
+  window->Button(Action::kRecheckAll)->click();
+  RunToEnd(*window);
+  EXPECT_EQ(service_.Asked(),
+            (std::map<std::string, int>{{"U00001", 2}, {"D00003", 2}, {"A00005", 2}}));
+  EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
+            Q(u8"查询完毕：已查 3，失败 0；比上次多 1，少 1，不变 1，首次 0\n"
+              u8"违章增加：京U00001 (+2)"));
+
+  // Opened again, the second round's rows show their change and previous check; 开始 asks none.
+  window.reset();
+  window = OpenAgain();
+  const auto cell = [&](int row, Column column) {
+    return window->findChild<QTableView*>()
+        ->model()
+        ->index(row, static_cast<int>(column))
+        .data()
+        .toString();
+  };
+  const std::vector<std::pair<QString, QString>> shown = {
+      {QStringLiteral("+2"), QStringLiteral("1")},
+      {QStringLiteral("-1"), QStringLiteral("3")},
+      {Q(u8"不变"), QStringLiteral("5")},
+  };
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(cell(row, Column::kState), Q(u8"已查")) << row;
+    EXPECT_EQ(cell(row, Column::kChange), shown[static_cast<std::size_t>(row)].first) << row;
+    EXPECT_TRUE(
+        cell(row, Column::kPrevious).startsWith(shown[static_cast<std::size_t>(row)].second))
+        << row;
+  }
+  EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
+}
+
 TEST_F(BatchWindowTest, ADroppedListIsOpened) {
   auto window = Open(u8"京A00001\n");
   test::WriteWhole(folder_ / "other.csv", std::string(Utf8(u8"车牌,车主\n沪A00002,张三\n")));
@@ -256,6 +300,7 @@ TEST_F(BatchWindowTest, APastedColumnIsSavedAsAListAndOpened) {
   EXPECT_EQ(test::ReadWhole(folder_ / "pasted.txt"), Utf8(u8"沪A00002\r\n粤A00003\r\n"));
   ASSERT_EQ(window->Rows().RowCount(), 2u);
   EXPECT_EQ(window->ResultsPath(), (folder_ / "pasted.results.csv").string());
+  WaitLoaded(*window);
   window->Button(Action::kStart)->click();
   RunToEnd(*window);
   EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"A00002", 1}, {"A00003", 1}}));
