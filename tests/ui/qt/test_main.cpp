@@ -1,4 +1,5 @@
-// One QApplication for every test of the window, on the offscreen platform unless told otherwise.
+// One QApplication for every test of a Qt window (the main window and the batch window), on the
+// offscreen platform unless told otherwise.
 #include <gtest/gtest.h>
 
 #include <QApplication>
