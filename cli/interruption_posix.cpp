@@ -1,6 +1,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <ctime>
+
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -24,7 +27,10 @@ void CatchInterruption(std::function<void()> on_interrupt) {
     while (sigwait(&signals, &signal_number) != 0) {
     }
     on_interrupt();
-    while (sigwait(&signals, &signal_number) != 0) {
+    // The run ends within moments of its stop. What cannot end so (a record's write blocked on a
+    // pipe that nobody reads) must not keep the process: a second signal or the grace ends it.
+    const timespec grace{kInterruptionGraceSeconds, 0};
+    while (sigtimedwait(&signals, nullptr, &grace) < 0 && errno == EINTR) {
     }
     std::_Exit(kExitInterrupted);
   }).detach();

@@ -2,11 +2,15 @@
 // files that cannot take the records are refused before anything is asked and left as they
 // were, a second run on the same file is turned away while the first holds it, and a write that
 // fails says why.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -22,6 +26,8 @@
 
 namespace vq::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 // A device every write to fails for want of room: Linux's, or the same through Wine's drive of
 // the root folder; empty on Windows itself, which has none.
@@ -171,6 +177,33 @@ TEST(CliResultsFile, APipeIsWrittenToOnlyWhenSomethingReadsIt) {
   ASSERT_GT(size, 0);
   got.resize(static_cast<std::size_t>(size));
   EXPECT_TRUE(got.starts_with(U8(u8"\uFEFF") + kHeader + U8(u8"京,A12341,1,found,"))) << got;
+}
+
+TEST(CliResultsFile, OneSignalEndsARunWhoseRecordWaitsForAPipeNobodyReads) {
+  LoopbackServer server(ByPlate);
+  Folder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  const int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  // The smallest pipe the system gives (a page): a few dozen records fill it.
+  const int room = fcntl(reader, F_SETPIPE_SZ, 4096);
+  ASSERT_GT(room, 0);
+  std::string list;
+  for (int plate = 10000; plate < 12000; ++plate)
+    list += U8(u8"京A") + std::to_string(plate) + "\n";
+  WriteWhole(folder / "list.txt", list);
+  ChildProcess child(CliStart(folder, {"--service", Service(server), "--batch", "list.txt", "--out",
+                                       "pipe", "--pause", "0"}));
+  // Full to less than a record's room: the next record's write waits for a reader.
+  const auto full = [&] {
+    int held = 0;
+    return ioctl(reader, FIONREAD, &held) == 0 && held > room - 128;
+  };
+  for (int i = 0; i < kRunLimitMs / 10 && !full(); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(full());
+  ASSERT_EQ(kill(static_cast<pid_t>(child.Id()), SIGTERM), 0);
+  EXPECT_EQ(child.WaitForExit(kRunLimitMs), kInterrupted);
+  close(reader);
 }
 #endif
 
