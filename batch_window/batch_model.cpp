@@ -24,8 +24,12 @@ Text ChangeText(const BatchRow& row) {
       return FirstCheckText();
     case Change::kSame:
       return SameCountText();
-    case Change::kMore:
-      return Text("+" + std::to_string(row.delta));
+    case Change::kMore: {
+      // Appended, not "+" + ...: i686 g++ 12 warns falsely (-Wrestrict) of that form.
+      std::string more = "+";
+      more += std::to_string(row.delta);
+      return Text(more);
+    }
     case Change::kFewer:
       return Text(std::to_string(row.delta));
   }

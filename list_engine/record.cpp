@@ -21,8 +21,11 @@ std::string CsvCell(std::string_view value) {
   return quoted + '"';
 }
 
+// Built by appending: i686 g++ 12 warns falsely (-Wrestrict) of "text" + std::string&&.
 std::string Signed(std::int64_t number) {
-  return (number > 0 ? "+" : "") + std::to_string(number);
+  std::string text = number > 0 ? "+" : "";
+  text += std::to_string(number);
+  return text;
 }
 
 nlohmann::ordered_json NumberOrNull(const std::optional<std::int64_t>& number) {
@@ -73,7 +76,10 @@ std::string RecordLine(const Record& record, RecordFormat format) {
                                record.previous ? record.previous->at : "",
                                change ? Signed(*change) : ""};
   std::string line = CsvCell(cells[0]);
-  for (std::size_t i = 1; i < std::size(cells); ++i) line += ',' + CsvCell(cells[i]);
+  for (std::size_t i = 1; i < std::size(cells); ++i) {
+    line += ',';
+    line += CsvCell(cells[i]);
+  }
   return line + "\r\n";
 }
 

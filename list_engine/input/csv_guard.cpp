@@ -5,7 +5,9 @@ namespace vq::list {
 std::string CsvGuarded(std::string_view cell) {
   constexpr std::string_view kRisky = "=+-@\t\r'";
   if (!cell.empty() && kRisky.find(cell.front()) != std::string_view::npos) {
-    return "'" + std::string(cell);
+    std::string guarded = "'";  // appended, not "'" + ...: see Signed in record.cpp
+    guarded += cell;
+    return guarded;
   }
   return std::string(cell);
 }
