@@ -6,15 +6,10 @@
 #include "batch_window/round_facts.h"
 #include "list_engine/files.h"
 #include "list_engine/input/answered_records.h"
+#include "list_engine/results_file.h"
 #include "text/gbk_utf8.h"
 
 namespace vq::batch {
-namespace {
-
-// Results files grow a record per check; a file past this is not one of ours to show.
-constexpr std::uint64_t kResultsByteLimit = std::uint64_t{256} * 1024 * 1024;
-
-}  // namespace
 
 std::string ResultsPathFor(const std::string& list_path_utf8) {
   const std::size_t folder_end = list_path_utf8.find_last_of("/\\");
@@ -79,7 +74,7 @@ std::vector<BatchRow> RowsOfList(const list::PlateList& list,
 }
 
 list::AnsweredRecords ReadResults(const std::string& path_utf8) {
-  list::FileRead file = list::ReadWholeFile(path_utf8, kResultsByteLimit);
+  list::FileRead file = list::ReadWholeFile(path_utf8, list::kResultsReadLimit);
   if (file.state != list::FileRead::State::kRead) return {};
   list::AnsweredRecords records = list::ReadAnsweredRecords(file.bytes, list::RecordFormat::kCsv);
   // Let the bytes go before the records are handed on: only one of them is held for long.
