@@ -64,4 +64,27 @@ void ReadLimited::Reserve(std::uint64_t size) {
   if (size <= limit_) bytes_.reserve(static_cast<std::size_t>(size));
 }
 
+std::string ReplaceWholeFile(const std::string& path_utf8, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  const fs::path path(std::u8string(path_utf8.begin(), path_utf8.end()));
+  fs::path beside = path;
+  beside += ".writing";
+  std::error_code ignored;
+  {
+    std::ofstream file(beside, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+      fs::remove(beside, ignored);
+      return reinterpret_cast<const char*>(beside.u8string().c_str()) +
+             std::string(" cannot be written");
+    }
+  }
+  std::error_code failed;
+  fs::rename(beside, path, failed);
+  if (!failed) return {};
+  fs::remove(beside, ignored);
+  return failed.message();
+}
+
 }  // namespace vq::list

@@ -39,4 +39,9 @@ class ReadLimited {
 [[nodiscard]] FileRead ReadWholeFile(const std::string& path_utf8,
                                      std::uint64_t limit = UINT64_MAX);
 
+// Writes `bytes` as the whole of the file `path_utf8`: to a file beside it first, then renamed over
+// it, so that the file is either as it was or whole. Empty when done; else why, in the system's
+// words, with nothing left beside it. Blocks; any thread.
+[[nodiscard]] std::string ReplaceWholeFile(const std::string& path_utf8, std::string_view bytes);
+
 }  // namespace vq::list

@@ -1,10 +1,9 @@
 #include "list_engine/five_column_upgrade.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
+#include <utility>
 
+#include "list_engine/files.h"
 #include "list_engine/input/answered_records.h"
 #include "list_engine/input/csv_fields.h"
 #include "list_engine/record.h"
@@ -41,34 +40,13 @@ std::string Upgraded(std::string_view bytes) {
 }  // namespace
 
 bool UpgradeFiveColumnCsv(const std::string& path_utf8, std::string& bytes, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path path(std::u8string(path_utf8.begin(), path_utf8.end()));
-  fs::path beside = path;
-  beside += ".upgrading";
-  const std::string upgraded = Upgraded(bytes);
-  {
-    std::ofstream file(beside, std::ios::binary | std::ios::trunc);
-    file.write(upgraded.data(), static_cast<std::streamsize>(upgraded.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      fs::remove(beside, ignored);
-      error = "a file of an earlier version, whose header cannot be rewritten (" +
-              std::string(reinterpret_cast<const char*>(beside.u8string().c_str())) +
-              " cannot be written)";
-      return false;
-    }
-  }
-  std::error_code failed;
-  fs::rename(beside, path, failed);
-  if (failed) {
-    std::error_code ignored;
-    fs::remove(beside, ignored);
-    error =
-        "a file of an earlier version, whose header cannot be rewritten (" + failed.message() + ")";
+  std::string upgraded = Upgraded(bytes);
+  const std::string failed = ReplaceWholeFile(path_utf8, upgraded);
+  if (!failed.empty()) {
+    error = "a file of an earlier version, whose header cannot be rewritten (" + failed + ")";
     return false;
   }
-  bytes = upgraded;
+  bytes = std::move(upgraded);
   return true;
 }
 

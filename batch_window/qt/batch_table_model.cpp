@@ -2,54 +2,25 @@
 
 #include <QColor>
 
-#include <algorithm>
+#include <optional>
 
 #include "ui/qt/qt_text.h"
 
 namespace vq::batch {
 
-void BatchTableModel::Reset(std::vector<BatchRow> rows) {
+void BatchTableModel::RowsReset() {
+  // The view reads the shown rows afresh; it reads only those it draws.
   beginResetModel();
-  rows_.Reset(std::move(rows));
   endResetModel();
 }
 
-void BatchTableModel::SetFilter(Filter filter) {
-  beginResetModel();
-  rows_.SetFilter(filter);
-  endResetModel();
-}
-
-void BatchTableModel::Apply(const std::vector<RowUpdate>& updates) {
-  if (updates.empty()) return;
-  std::vector<std::size_t> places;
-  if (rows_.UpdatesMayReorder()) {
-    // The view reads the shown order afresh; it reads only the rows it draws.
-    beginResetModel();
-    (void)rows_.Apply(updates, places);
-    endResetModel();
-    return;
-  }
-  (void)rows_.Apply(updates, places);
-  Changed(places);
-}
-
-void BatchTableModel::SettleUnfinished() {
-  beginResetModel();
-  std::vector<std::size_t> places;
-  (void)rows_.SettleUnfinished(places);
-  endResetModel();
-}
-
-void BatchTableModel::Changed(const std::vector<std::size_t>& places) {
-  if (places.empty()) return;
-  const auto [first, last] = std::minmax_element(places.begin(), places.end());
-  emit dataChanged(index(static_cast<int>(*first), 0),
-                   index(static_cast<int>(*last), kColumnCount - 1));
+void BatchTableModel::RowsChanged(std::size_t first_place, std::size_t last_place) {
+  emit dataChanged(index(static_cast<int>(first_place), 0),
+                   index(static_cast<int>(last_place), kColumnCount - 1));
 }
 
 int BatchTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.ShownCount());
+  return parent.isValid() ? 0 : static_cast<int>(Rows().ShownCount());
 }
 
 int BatchTableModel::columnCount(const QModelIndex& parent) const {
@@ -58,10 +29,10 @@ int BatchTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BatchTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 ||
-      static_cast<std::size_t>(index.row()) >= rows_.ShownCount()) {
+      static_cast<std::size_t>(index.row()) >= Rows().ShownCount()) {
     return {};
   }
-  const BatchRow& row = rows_.Shown(static_cast<std::size_t>(index.row()));
+  const BatchRow& row = Rows().Shown(static_cast<std::size_t>(index.row()));
   const auto column = static_cast<Column>(index.column());
   switch (role) {
     case Qt::DisplayRole:
@@ -87,13 +58,9 @@ QVariant BatchTableModel::headerData(int section, Qt::Orientation orientation, i
 
 void BatchTableModel::sort(int column, Qt::SortOrder order) {
   if (column >= kColumnCount) return;
-  beginResetModel();
-  if (column < 0) {
-    rows_.Unsort();
-  } else {
-    rows_.SortBy(static_cast<Column>(column), order == Qt::AscendingOrder);
-  }
-  endResetModel();
+  std::optional<Column> by;
+  if (column >= 0) by = static_cast<Column>(column);
+  session_.SortBy(by, order == Qt::AscendingOrder);
 }
 
 }  // namespace vq::batch

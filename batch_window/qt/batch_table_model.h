@@ -1,24 +1,24 @@
-// The table view's model: an adapter over the core's rows. The view asks only for the rows it
-// draws; updates arrive in batches and are told to the view as ranges. Window's thread.
+// The table view's model: an adapter over the session's rows. The view asks only for the rows it
+// draws; the session tells which rows changed, and a heading's click sorts through it. Window's
+// thread.
 #pragma once
 
 #include <QAbstractTableModel>
 
-#include <vector>
+#include <cstddef>
 
-#include "batch_window/batch_model.h"
+#include "batch_window/batch_session.h"
 
 namespace vq::batch {
 
 class BatchTableModel final : public QAbstractTableModel {
  public:
-  explicit BatchTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+  BatchTableModel(QObject* parent, BatchSession& session)
+      : QAbstractTableModel(parent), session_(session) {}
 
-  [[nodiscard]] const BatchModel& Rows() const { return rows_; }
-  void Reset(std::vector<BatchRow> rows);
-  void SetFilter(Filter filter);
-  void Apply(const std::vector<RowUpdate>& updates);
-  void SettleUnfinished();
+  // What the session told the view.
+  void RowsReset();
+  void RowsChanged(std::size_t first_place, std::size_t last_place);
 
   [[nodiscard]] int rowCount(const QModelIndex& parent) const override;
   [[nodiscard]] int columnCount(const QModelIndex& parent) const override;
@@ -28,10 +28,9 @@ class BatchTableModel final : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order) override;
 
  private:
-  // Tells the view which rows changed in place, as one range.
-  void Changed(const std::vector<std::size_t>& places);
+  [[nodiscard]] const BatchModel& Rows() const { return session_.Rows(); }
 
-  BatchModel rows_;
+  BatchSession& session_;
 };
 
 }  // namespace vq::batch

@@ -11,20 +11,16 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
-#include "batch_window/list_file.h"
-#include "batch_window/pasted_list.h"
-#include "batch_window/status_line.h"
-#include "platform/thread.h"
 #include "ui/qt/qt_text.h"
 
 namespace vq::batch {
@@ -65,32 +61,15 @@ QLabel* LabelFor(const Text& text, QWidget* field) {
   return label;
 }
 
-bool IsNotDone(const BatchRow& row) {
-  return row.state != RowState::kDone;
-}
-bool IsFailed(const BatchRow& row) {
-  return row.state == RowState::kFailed;
-}
-bool IsAny(const BatchRow& /*row*/) {
-  return true;
-}
-
 }  // namespace
 
 BatchWindow::BatchWindow(BatchWindowSetup setup)
-    : ops_(std::make_shared<QtBatchOps>(this, [this] { Drain(); })),
-      run_(ops_, std::move(setup.service)),
-      table_model_(new BatchTableModel(this)) {
+    : session_(*this, std::make_shared<QtWindowPost>(this), std::move(setup.service)),
+      table_model_(new BatchTableModel(this, session_)) {
   BuildControls();
   setAcceptDrops(true);
-  RefreshStatus();
-  RefreshButtons();
-  if (!setup.list_path.empty()) OpenList(setup.list_path);
-}
-
-BatchWindow::~BatchWindow() {
-  ops_->MarkGone();
-  run_.Stop();
+  session_.ShowAll();
+  if (!setup.list_path.empty()) session_.OpenList(setup.list_path);
 }
 
 void BatchWindow::BuildControls() {
@@ -161,241 +140,133 @@ void BatchWindow::BuildControls() {
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(1000);
-  connect(ticker_, &QTimer::timeout, this, [this] { RefreshStatus(); });
+  connect(ticker_, &QTimer::timeout, this, [this] { session_.Tick(); });
+  ticker_->start();
 
   connect(Button(Action::kOpen), &QPushButton::clicked, this, [this] {
     auto* dialog = new QFileDialog(this, Shown(OpenListTitle()), QString(), Shown(ListFileTypes()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& file) { OpenList(Utf8Of(file)); });
+            [this](const QString& file) { session_.OpenList(Utf8Of(file)); });
     dialog->open();
   });
-  connect(Button(Action::kStart), &QPushButton::clicked, this,
-          [this] { StartRun(IsNotDone, list::RoundRule::Kind::kContinue); });
-  connect(Button(Action::kPause), &QPushButton::clicked, this, [this] { TogglePause(); });
-  connect(Button(Action::kStop), &QPushButton::clicked, this, [this] { run_.Stop(); });
-  connect(Button(Action::kRetryFailed), &QPushButton::clicked, this,
-          [this] { StartRun(IsFailed, list::RoundRule::Kind::kContinue); });
-  connect(Button(Action::kRecheckAll), &QPushButton::clicked, this,
-          [this] { StartRun(IsAny, list::RoundRule::Kind::kNew); });
+  for (const Action action :
+       {Action::kStart, Action::kPause, Action::kStop, Action::kRetryFailed, Action::kRecheckAll}) {
+    connect(Button(action), &QPushButton::clicked, this,
+            [this, action] { session_.Press(action); });
+  }
   connect(Button(Action::kOpenResults), &QPushButton::clicked, this, [this] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(results_path_)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(session_.ResultsPath())));
   });
   connect(filter_, &QComboBox::currentIndexChanged, this,
-          [this](int index) { table_model_->SetFilter(static_cast<Filter>(index)); });
+          [this](int index) { session_.SetFilter(static_cast<Filter>(index)); });
   auto* paste = new QShortcut(QKeySequence::Paste, this);
-  connect(paste, &QShortcut::activated, this, [this] { PasteList(); });
+  connect(paste, &QShortcut::activated, this,
+          [this] { session_.Paste(Utf8Of(QApplication::clipboard()->text())); });
 }
 
-void BatchWindow::Notice(const QString& text) {
-  auto* box =
-      new QMessageBox(QMessageBox::Warning, Shown(NoticeTitle()), text, QMessageBox::Ok, this);
+void BatchWindow::ShowNotice(const Text& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, Shown(NoticeTitle()), Shown(text),
+                              QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }
 
-void BatchWindow::OpenList(const std::string& path_utf8) {
-  if (run_.Running()) return;
-  const OpenedList opened = OpenListFile(path_utf8);
-  if (!opened.read) {
-    Notice(QString::fromStdString(path_utf8) + QStringLiteral(": ") + Shown(opened.error));
-    return;
-  }
-  if (opened.list.problems.empty()) {
-    TakeList(opened.list, path_utf8);
-    return;
-  }
-  // Nothing is taken, and so nothing sent, until the user agrees to leave these lines out.
-  QString lines;
-  for (const list::ListProblem& problem : opened.list.problems) {
-    lines += Shown(ProblemLineText(problem)) + QLatin1Char('\n');
-  }
-  auto* box =
-      new QMessageBox(QMessageBox::Warning, Shown(ProblemsTitle()),
-                      Shown(ProblemsQuestion(static_cast<std::int64_t>(opened.list.problems.size()),
-                                             static_cast<std::int64_t>(opened.list.plates.size()))),
-                      QMessageBox::NoButton, this);
+void BatchWindow::AskToSkipProblems(const Text& question, const Text& lines) {
+  auto* box = new QMessageBox(QMessageBox::Warning, Shown(ProblemsTitle()), Shown(question),
+                              QMessageBox::NoButton, this);
   box->setObjectName(QStringLiteral("problems"));
-  box->setDetailedText(lines);
-  box->setInformativeText(lines);
+  box->setInformativeText(Shown(lines));
   QPushButton* skip = box->addButton(Shown(SkipProblemsText()), QMessageBox::AcceptRole);
   skip->setAccessibleName(skip->text());
   QPushButton* cancel = box->addButton(Shown(CancelText()), QMessageBox::RejectRole);
   cancel->setAccessibleName(cancel->text());
   box->setDefaultButton(cancel);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  connect(skip, &QPushButton::clicked, this,
-          [this, list = opened.list, path_utf8] { TakeList(list, path_utf8); });
+  connect(skip, &QPushButton::clicked, this, [this] { session_.SkipProblems(); });
   box->open();
 }
 
-void BatchWindow::TakeList(const list::PlateList& list, const std::string& path_utf8) {
-  if (run_.Running()) return;
-  results_path_ = ResultsPathFor(path_utf8);
-  plates_ = list.plates;
-  table_model_->Reset(RowsOfList(list, {}));
-  summary_->clear();
-  // The results file may be large: it is read, and the rows made from it, off this thread; no run
-  // starts until they are shown.
-  const std::uint64_t reading = ++readings_started_;
-  reading_awaited_ = reading;
-  const bool started = StartDetachedThread([ops = ops_, window = this, reading, list,
-                                            path = results_path_] {
-    auto rows = std::make_shared<std::vector<BatchRow>>(RowsOfList(list, ReadResults(path)));
-    ops->Post([window, reading, rows] { window->ShowEarlierResults(reading, std::move(*rows)); });
-  });
-  if (!started) ShowEarlierResults(reading, RowsOfList(list, ReadResults(results_path_)));
-  RefreshStatus();
-  RefreshButtons();
-}
-
-void BatchWindow::ShowEarlierResults(std::uint64_t reading, std::vector<BatchRow> rows) {
-  if (reading != reading_awaited_) return;
-  reading_awaited_ = 0;
-  table_model_->Reset(std::move(rows));
-  RefreshStatus();
-  RefreshButtons();
-}
-
-void BatchWindow::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round) {
-  if (Loading()) return;
-  RunPlan plan;
-  const BatchModel& rows = Rows();
-  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
-    if (!pick(rows.Row(i))) continue;
-    plan.plates.push_back(plates_[i]);
-    plan.rows.push_back(i);
-  }
-  if (plan.plates.empty()) return;
-  plan.results_path = results_path_;
-  plan.round = round;
-  plan.pacing.pause = Seconds(pause_->value());
-  plan.pacing.rate_wait = Seconds(rate_wait_->value());
-  plan.pacing.retries = retries_->value();
-  if (!run_.Start(std::move(plan))) return;
-  summary_->clear();
-  ticker_->start();
-  RefreshStatus();
-  RefreshButtons();
-}
-
-void BatchWindow::TogglePause() {
-  if (!run_.Running()) return;
-  if (run_.Paused()) {
-    run_.GoOn();
-  } else {
-    run_.Pause();
-  }
-  RefreshStatus();
-  RefreshButtons();
-}
-
-void BatchWindow::Drain() {
-  RunNews news = run_.TakeUpdates();
-  table_model_->Apply(news.updates);
-  if (news.end) ShowEnd(*news.end);
-  RefreshStatus();
-  if (news.end) RefreshButtons();
-}
-
-void BatchWindow::ShowEnd(const RunEnd& end) {
-  ticker_->stop();
-  table_model_->SettleUnfinished();
-  const QString file = QString::fromStdString(results_path_) + QStringLiteral(": ");
-  switch (end.kind) {
-    case RunEnd::Kind::kFinished:
-    case RunEnd::Kind::kStopped:
-      summary_->setText(Shown(Summarize(end.summary).Shown()));
-      break;
-    case RunEnd::Kind::kResultsError:
-      Notice(file + Shown(ResultsUnusableText()) + QStringLiteral(" (") + Shown(end.error) +
-             QStringLiteral(")"));
-      break;
-    case RunEnd::Kind::kWriteFailed:
-      Notice(file + Shown(WriteFailedText()));
-      break;
-  }
-}
-
-void BatchWindow::RefreshStatus() {
-  const StatusFacts facts = StatusFactsOf(Rows(), run_, list::Clock::now());
-  status_->setText(Shown(StatusLine(facts)));
-  setWindowTitle(Shown(TitleWithProgress(facts.done, facts.total)));
-  progress_->setRange(0, static_cast<int>(std::max<std::int64_t>(facts.total, 1)));
-  progress_->setValue(static_cast<int>(facts.done));
-}
-
-void BatchWindow::RefreshButtons() {
-  const bool running = run_.Running();
-  const bool listed = Rows().RowCount() > 0 && !Loading();
-  Button(Action::kOpen)->setEnabled(!running);
-  Button(Action::kStart)->setEnabled(!running && listed);
-  Button(Action::kPause)->setEnabled(running);
-  Button(Action::kPause)->setText(Shown(run_.Paused() ? GoOnText() : ActionText(Action::kPause)));
-  Button(Action::kPause)->setAccessibleName(Button(Action::kPause)->text());
-  Button(Action::kStop)->setEnabled(running);
-  Button(Action::kRetryFailed)->setEnabled(!running && Rows().Tally().failed > 0);
-  Button(Action::kRecheckAll)->setEnabled(!running && listed);
-  Button(Action::kOpenResults)->setEnabled(!results_path_.empty());
-  for (QWidget* box : {static_cast<QWidget*>(pause_), static_cast<QWidget*>(rate_wait_),
-                       static_cast<QWidget*>(retries_)}) {
-    box->setEnabled(!running);
-  }
-}
-
-void BatchWindow::PasteList() {
-  if (run_.Running()) return;
-  const std::string list = ListFromPasted(Utf8Of(QApplication::clipboard()->text()));
-  if (list.find_first_not_of("\r\n ") == std::string::npos) return;
-  // A pasted list is kept as a file, so that its results can go beside it and be continued.
+void BatchWindow::AskWhereToSavePasted() {
   auto* dialog = new QFileDialog(this, Shown(SavePastedTitle()), QString(), Shown(ListFileTypes()));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("txt"));
-  connect(dialog, &QFileDialog::fileSelected, this, [this, list](const QString& file) {
-    QSaveFile saved(file);
-    if (!saved.open(QIODevice::WriteOnly) ||
-        saved.write(list.data(), static_cast<qint64>(list.size())) !=
-            static_cast<qint64>(list.size()) ||
-        !saved.commit()) {
-      Notice(file + QStringLiteral(": ") + saved.errorString());
-      return;
-    }
-    OpenList(Utf8Of(file));
-  });
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& file) { session_.SavePastedAs(Utf8Of(file)); });
   dialog->open();
 }
 
-void BatchWindow::closeEvent(QCloseEvent* event) {
-  if (!run_.Running() || close_agreed_) {
-    ops_->MarkGone();
-    run_.Stop();
-    event->accept();
-    return;
-  }
-  event->ignore();
+void BatchWindow::AskToClose() {
   auto* box = new QMessageBox(QMessageBox::Question, Shown(NoticeTitle()), Shown(CloseQuestion()),
                               QMessageBox::Yes | QMessageBox::No, this);
   box->setObjectName(QStringLiteral("close"));
   box->setDefaultButton(QMessageBox::No);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box->button(QMessageBox::Yes), &QPushButton::clicked, this, [this] {
-    close_agreed_ = true;
+    session_.CloseAgreed();
     close();
   });
   box->open();
 }
 
+void BatchWindow::RowsReset() {
+  table_model_->RowsReset();
+}
+
+void BatchWindow::RowsChanged(std::size_t first_place, std::size_t last_place) {
+  table_model_->RowsChanged(first_place, last_place);
+}
+
+void BatchWindow::ShowStatus(const StatusShown& status) {
+  status_->setText(Shown(status.line));
+  setWindowTitle(Shown(status.title));
+  progress_->setRange(0, static_cast<int>(std::max<std::int64_t>(status.total, 1)));
+  progress_->setValue(static_cast<int>(status.done));
+}
+
+void BatchWindow::ShowControls(const ControlStates& states) {
+  for (int i = 0; i < kActionCount; ++i) {
+    Button(static_cast<Action>(i))->setEnabled(states.Enabled(static_cast<Action>(i)));
+  }
+  Button(Action::kPause)->setText(Shown(states.pause_text));
+  Button(Action::kPause)->setAccessibleName(Button(Action::kPause)->text());
+  for (QWidget* box : {static_cast<QWidget*>(pause_), static_cast<QWidget*>(rate_wait_),
+                       static_cast<QWidget*>(retries_)}) {
+    box->setEnabled(states.pacing_enabled);
+  }
+}
+
+void BatchWindow::ShowSummary(const Text& summary) {
+  summary_->setText(Shown(summary));
+}
+
+list::Pacing BatchWindow::ChosenPacing() const {
+  list::Pacing pacing;
+  pacing.pause = Seconds(pause_->value());
+  pacing.rate_wait = Seconds(rate_wait_->value());
+  pacing.retries = retries_->value();
+  return pacing;
+}
+
+void BatchWindow::closeEvent(QCloseEvent* event) {
+  if (session_.MayClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
 void BatchWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!run_.Running() && event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (session_.TakesLists() && event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
 void BatchWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
-  OpenList(Utf8Of(urls.first().toLocalFile()));
+  session_.OpenList(Utf8Of(urls.first().toLocalFile()));
 }
 
 }  // namespace vq::batch

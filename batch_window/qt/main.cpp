@@ -3,14 +3,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <variant>
+#include <vector>
 
-#include "batch_window/qt/batch_arguments.h"
+#include "batch_window/batch_arguments.h"
 #include "batch_window/qt/batch_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const auto read = vq::batch::ReadBatchArguments(QApplication::arguments());
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments()) {
+    arguments.push_back(argument.toUtf8().toStdString());
+  }
+  const auto read = vq::batch::ReadBatchArguments(arguments);
   if (const auto* exit = std::get_if<vq::batch::ArgumentsExit>(&read)) {
     std::fputs(exit->text.c_str(), exit->exit_code == 0 ? stdout : stderr);
     return exit->exit_code;

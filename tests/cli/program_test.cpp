@@ -593,7 +593,7 @@ TEST(CliRecords, AFileOfTheFirstReleaseGoesOnAndStaysOneCsv) {
   // The records of 1.0.0 were one round, begun with its first record; this run went on with it.
   EXPECT_EQ(rows[2][2], "2");
   EXPECT_EQ(rows[2][5], "2026-10-01T09:00:00+08:00");
-  EXPECT_FALSE(std::filesystem::exists(folder / "out.csv.upgrading"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.csv.writing"));
 
   // JSON lines of 1.0.0, with their counts as strings.
   WriteWhole(

@@ -26,8 +26,8 @@
 #include <string>
 #include <variant>
 
+#include "batch_window/batch_arguments.h"
 #include "batch_window/list_file.h"
-#include "batch_window/qt/batch_arguments.h"
 #include "tests/batch_window/counting_service.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
@@ -59,10 +59,8 @@ class BatchWindowTest : public ::testing::Test {
     return OpenAgain();
   }
   std::unique_ptr<BatchWindow> OpenAgain() {
-    const auto read =
-        ReadBatchArguments({QStringLiteral("violation-query-batch"), QStringLiteral("--service"),
-                            QString::fromStdString(service_.Host()),
-                            QString::fromStdString((folder_ / "fleet.txt").string())});
+    const auto read = ReadBatchArguments(
+        {"violation-query-batch", "--service", service_.Host(), (folder_ / "fleet.txt").string()});
     auto window = std::make_unique<BatchWindow>(std::get<BatchWindowSetup>(read));
     window->show();
     // No waiting between queries unless a test asks for it.

@@ -1,0 +1,27 @@
+// The batch window's command line: violation-query-batch [--service HOST[:PORT]] [LIST].
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch_window/run_controller.h"
+
+namespace vq::batch {
+
+struct BatchWindowSetup {
+  ServiceSettings service;
+  std::string list_path;  // UTF-8; opened at start when not empty
+};
+
+// Help, or a usage error: what to show and the exit code.
+struct ArgumentsExit {
+  int exit_code = 0;
+  std::string text;  // UTF-8, ending with a line break
+};
+
+// `arguments` as the program got them, in UTF-8, its name first.
+[[nodiscard]] std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(
+    const std::vector<std::string>& arguments);
+
+}  // namespace vq::batch

@@ -1,0 +1,298 @@
+#include "batch_window/batch_session.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "batch_window/list_file.h"
+#include "batch_window/pasted_list.h"
+#include "batch_window/status_line.h"
+#include "list_engine/files.h"
+#include "platform/thread.h"
+#include "text/gbk_utf8.h"
+#include "text/text_ops.h"
+
+namespace vq::batch {
+namespace {
+
+bool IsNotDone(const BatchRow& row) {
+  return row.state != RowState::kDone;
+}
+bool IsFailed(const BatchRow& row) {
+  return row.state == RowState::kFailed;
+}
+bool IsAny(const BatchRow& /*row*/) {
+  return true;
+}
+
+// "<file>: <why>", the file's name shown as it is spelt.
+Text AboutFile(const std::string& path_utf8, const Text& why) {
+  return TextJoin({Utf8ToGbk(path_utf8), ": ", why});
+}
+
+}  // namespace
+
+BatchSession::BatchSession(BatchView& view, std::shared_ptr<WindowPost> post,
+                           ServiceSettings service)
+    : view_(view), post_(std::move(post)), run_(post_, std::move(service)) {
+  post_->OnUpdates([this] { Drain(); });
+}
+
+BatchSession::~BatchSession() {
+  Close();
+}
+
+void BatchSession::Close() {
+  post_->MarkGone();
+  run_.Stop();
+}
+
+void BatchSession::ShowAll() {
+  RefreshStatus();
+  RefreshControls();
+}
+
+void BatchSession::OpenList(const std::string& path_utf8) {
+  if (run_.Running()) return;
+  OpenedList opened = OpenListFile(path_utf8);
+  if (!opened.read) {
+    view_.ShowNotice(AboutFile(path_utf8, opened.error));
+    return;
+  }
+  if (opened.list.problems.empty()) {
+    TakeList(opened.list, path_utf8);
+    return;
+  }
+  // Nothing is taken, and so nothing sent, until the user agrees to leave these lines out.
+  std::string lines;
+  for (const list::ListProblem& problem : opened.list.problems) {
+    lines += ProblemLineText(problem).View();
+    lines += '\n';
+  }
+  const Text question = ProblemsQuestion(static_cast<std::int64_t>(opened.list.problems.size()),
+                                         static_cast<std::int64_t>(opened.list.plates.size()));
+  awaiting_agreement_ = std::move(opened.list);
+  awaiting_path_ = path_utf8;
+  view_.AskToSkipProblems(question, Text(lines));
+}
+
+void BatchSession::SkipProblems() {
+  if (!awaiting_agreement_) return;
+  const list::PlateList list = std::move(*awaiting_agreement_);
+  awaiting_agreement_.reset();
+  TakeList(list, awaiting_path_);
+}
+
+void BatchSession::TakeList(const list::PlateList& list, const std::string& path_utf8) {
+  if (run_.Running()) return;
+  results_path_ = ResultsPathFor(path_utf8);
+  plates_ = list.plates;
+  rows_.Reset(RowsOfList(list, {}));
+  view_.RowsReset();
+  view_.ShowSummary(Text());
+  // The results file may be large: it is read, and the rows made from it, off this thread; no run
+  // starts until they are shown.
+  const std::uint64_t reading = ++readings_started_;
+  reading_awaited_ = reading;
+  const bool started =
+      StartDetachedThread([post = post_, session = this, reading, list, path = results_path_] {
+        auto rows = std::make_shared<std::vector<BatchRow>>(RowsOfList(list, ReadResults(path)));
+        post->Post(
+            [session, reading, rows] { session->ShowEarlierResults(reading, std::move(*rows)); });
+      });
+  if (!started) ShowEarlierResults(reading, RowsOfList(list, ReadResults(results_path_)));
+  ShowAll();
+}
+
+void BatchSession::ShowEarlierResults(std::uint64_t reading, std::vector<BatchRow> rows) {
+  if (reading != reading_awaited_) return;  // a later list was opened meanwhile
+  reading_awaited_ = 0;
+  rows_.Reset(std::move(rows));
+  view_.RowsReset();
+  ShowAll();
+}
+
+void BatchSession::Press(Action action) {
+  switch (action) {
+    case Action::kStart:
+      StartRun(IsNotDone, list::RoundRule::Kind::kContinue);
+      break;
+    case Action::kPause:
+      TogglePause();
+      break;
+    case Action::kStop:
+      run_.Stop();
+      break;
+    case Action::kRetryFailed:
+      StartRun(IsFailed, list::RoundRule::Kind::kContinue);
+      break;
+    case Action::kRecheckAll:
+      StartRun(IsAny, list::RoundRule::Kind::kNew);
+      break;
+    case Action::kOpen:
+    case Action::kOpenResults:
+      break;  // the body's
+  }
+}
+
+void BatchSession::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round) {
+  if (Loading() || run_.Running()) return;
+  RunPlan plan;
+  for (std::size_t i = 0; i < rows_.RowCount(); ++i) {
+    if (!pick(rows_.Row(i))) continue;
+    plan.plates.push_back(plates_[i]);
+    plan.rows.push_back(i);
+  }
+  if (plan.plates.empty()) return;
+  plan.results_path = results_path_;
+  plan.round = round;
+  plan.pacing = view_.ChosenPacing();
+  if (!run_.Start(std::move(plan))) return;
+  view_.ShowSummary(Text());
+  ShowAll();
+}
+
+void BatchSession::TogglePause() {
+  if (!run_.Running()) return;
+  if (run_.Paused()) {
+    run_.GoOn();
+  } else {
+    run_.Pause();
+  }
+  ShowAll();
+}
+
+void BatchSession::Drain() {
+  RunNews news = run_.TakeUpdates();
+  if (!news.updates.empty()) {
+    std::vector<std::size_t> places;
+    const bool reset = rows_.Apply(news.updates, places);
+    ShowChanged(reset, places);
+  }
+  if (news.end) ShowEnd(*news.end);
+  RefreshStatus();
+  if (news.end) {
+    RefreshControls();
+    view_.RunEnded();
+  }
+}
+
+void BatchSession::ShowChanged(bool reset, const std::vector<std::size_t>& places) {
+  if (reset) {
+    view_.RowsReset();
+    return;
+  }
+  if (places.empty()) return;
+  const auto [first, last] = std::minmax_element(places.begin(), places.end());
+  view_.RowsChanged(*first, *last);
+}
+
+void BatchSession::ShowEnd(const RunEnd& end) {
+  std::vector<std::size_t> places;
+  ShowChanged(rows_.SettleUnfinished(places), places);
+  switch (end.kind) {
+    case RunEnd::Kind::kFinished:
+    case RunEnd::Kind::kStopped:
+      view_.ShowSummary(Summarize(end.summary).Shown());
+      break;
+    case RunEnd::Kind::kResultsError: {
+      view_.ShowNotice(
+          AboutFile(results_path_, TextJoin({ResultsUnusableText(), " (", end.error, ")"})));
+      break;
+    }
+    case RunEnd::Kind::kWriteFailed:
+      view_.ShowNotice(AboutFile(results_path_, WriteFailedText()));
+      break;
+  }
+}
+
+void BatchSession::Paste(std::string_view clipboard_utf8) {
+  if (run_.Running()) return;
+  std::string list = ListFromPasted(std::string(clipboard_utf8));
+  if (list.find_first_not_of("\r\n ") == std::string::npos) return;
+  // A pasted list is kept as a file, so that its results can go beside it and be continued.
+  pasted_ = std::move(list);
+  view_.AskWhereToSavePasted();
+}
+
+void BatchSession::SavePastedAs(const std::string& path_utf8) {
+  if (pasted_.empty() || run_.Running()) return;
+  const std::string failed = list::ReplaceWholeFile(path_utf8, pasted_);
+  if (!failed.empty()) {
+    view_.ShowNotice(AboutFile(path_utf8, Utf8ToGbk(failed)));
+    return;
+  }
+  pasted_.clear();
+  OpenList(path_utf8);
+}
+
+void BatchSession::SortBy(std::optional<Column> column, bool ascending) {
+  if (column) {
+    rows_.SortBy(*column, ascending);
+  } else {
+    rows_.Unsort();
+  }
+  view_.RowsReset();
+}
+
+void BatchSession::SetFilter(Filter filter) {
+  rows_.SetFilter(filter);
+  view_.RowsReset();
+}
+
+bool BatchSession::MayClose() {
+  if (closing_ || !run_.Running()) {
+    Close();
+    return true;
+  }
+  view_.AskToClose();
+  return false;
+}
+
+void BatchSession::CloseAgreed() {
+  closing_ = true;
+  Close();
+}
+
+void BatchSession::Tick() {
+  if (run_.Running()) RefreshStatus();
+}
+
+void BatchSession::RefreshStatus() {
+  const StatusFacts facts = StatusFactsOf(rows_, run_, list::Clock::now());
+  StatusShown shown;
+  shown.line = StatusLine(facts);
+  shown.title = TitleWithProgress(facts.done, facts.total);
+  shown.done = facts.done;
+  shown.total = facts.total;
+  if (!run_.Running()) {
+    shown.phase = StatusShown::Phase::kIdle;
+  } else if (facts.paused) {
+    shown.phase = StatusShown::Phase::kPaused;
+  } else if (facts.rate_wait_seconds) {
+    shown.phase = StatusShown::Phase::kRateWait;
+  } else {
+    shown.phase = StatusShown::Phase::kRunning;
+  }
+  view_.ShowStatus(shown);
+}
+
+void BatchSession::RefreshControls() {
+  const bool running = run_.Running();
+  const bool listed = rows_.RowCount() > 0 && !Loading();
+  ControlStates states;
+  const auto set = [&states](Action action, bool enabled) {
+    states.enabled[static_cast<std::size_t>(action)] = enabled;
+  };
+  set(Action::kOpen, !running);
+  set(Action::kStart, !running && listed);
+  set(Action::kPause, running);
+  set(Action::kStop, running);
+  set(Action::kRetryFailed, !running && !Loading() && rows_.Tally().failed > 0);
+  set(Action::kRecheckAll, !running && listed);
+  set(Action::kOpenResults, !results_path_.empty());
+  states.pause_text = run_.Paused() ? GoOnText() : ActionText(Action::kPause);
+  states.pacing_enabled = !running;
+  view_.ShowControls(states);
+}
+
+}  // namespace vq::batch
