@@ -1,18 +1,20 @@
-// The Qt batch window, driven as a user drives it, against the loopback service: a list opened
-// from the command line run to its end, bad lines shown before anything is sent, the rate limit
-// waited out, pause and go on, closed during a run and opened again, the failed asked again.
+// The Qt batch window, driven as a user drives it: the shared contract against the real window on
+// the offscreen platform, then what only the Qt window has.
 #include "batch_window/qt/batch_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -21,300 +23,177 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "batch_window/batch_arguments.h"
-#include "batch_window/list_file.h"
-#include "tests/batch_window/counting_service.h"
-#include "tests/support/test_files.h"
+#include "tests/batch_window/contract/batch_window_contract.h"
 #include "tests/support/utf8.h"
+#include "text/gbk_utf8.h"
 
-namespace vq::batch {
+namespace vq::test {
 namespace {
 
-using test::Utf8;
+using batch::Action;
+using batch::BatchWindow;
+using batch::Column;
 
-// Runs the window's events until `done` holds, thirty seconds at most; whether it held.
-bool RunUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QTest::qWait(5);
-  }
-  return true;
+Text GbkOf(const QString& shown) {
+  return Utf8ToGbk(shown.toUtf8().toStdString());
 }
 
-QString Q(std::u8string_view text) {
-  return QString::fromUtf8(Utf8(text).data(), static_cast<qsizetype>(text.size()));
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-class BatchWindowTest : public ::testing::Test {
- protected:
-  // A window as the program makes it from its command line, the list given there.
-  std::unique_ptr<BatchWindow> Open(std::u8string_view list) {
-    test::WriteWhole(folder_ / "fleet.txt", std::string(Utf8(list)));
-    return OpenAgain();
-  }
-  std::unique_ptr<BatchWindow> OpenAgain() {
-    const auto read = ReadBatchArguments(
-        {"violation-query-batch", "--service", service_.Host(), (folder_ / "fleet.txt").string()});
-    auto window = std::make_unique<BatchWindow>(std::get<BatchWindowSetup>(read));
-    window->show();
-    // No waiting between queries unless a test asks for it.
-    Box<QDoubleSpinBox>(*window, "pause")->setValue(0);
-    WaitLoaded(*window);
-    return window;
+class QtBatchWindow final : public BatchWindowUnderTest {
+ public:
+  explicit QtBatchWindow(batch::BatchWindowSetup setup)
+      : window_(std::make_unique<BatchWindow>(std::move(setup))) {
+    window_->show();
   }
 
+  const batch::BatchSession& Session() override { return window_->Session(); }
+
+  Text Title() override { return GbkOf(window_->windowTitle()); }
+  Text StatusLine() override { return GbkOf(window_->StatusLabel()->text()); }
+  Text Summary() override { return GbkOf(Child<QLabel>("summary")->text()); }
+  int ProgressValue() override { return Child<QProgressBar>()->value(); }
+  int ShownRows() override { return Table()->model()->rowCount(); }
+  Text Cell(int row, Column column) override {
+    return GbkOf(Table()->model()->index(row, static_cast<int>(column)).data().toString());
+  }
+  bool Enabled(Action action) override { return window_->Button(action)->isEnabled(); }
+  Text ButtonText(Action action) override { return GbkOf(window_->Button(action)->text()); }
+  Text ProblemsQuestionShown() override {
+    QMessageBox* box = ShownBox("problems");
+    if (box == nullptr) return Text();
+    return GbkOf(box->text() + QLatin1Char('\n') + box->informativeText());
+  }
+  bool CloseQuestionShown() override { return ShownBox("close") != nullptr; }
+  bool IsOpen() override { return window_->isVisible(); }
+
+  void Press(Action action) override { window_->Button(action)->click(); }
+  void SetPacing(double pause_seconds, double rate_wait_seconds, int retries) override {
+    Child<QDoubleSpinBox>("pause")->setValue(pause_seconds);
+    Child<QDoubleSpinBox>("rate_wait")->setValue(rate_wait_seconds);
+    Child<QSpinBox>("retries")->setValue(retries);
+  }
+  void ClickHeading(Column column) override {
+    QHeaderView* header = Table()->horizontalHeader();
+    const int section = static_cast<int>(column);
+    const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+  }
+  void ChooseFilter(batch::Filter filter) override {
+    Child<QComboBox>()->setCurrentIndex(static_cast<int>(filter));
+  }
+  void AnswerProblems(bool skip) override {
+    QMessageBox* box = ShownBox("problems");
+    ASSERT_NE(box, nullptr);
+    const Text answer = skip ? batch::SkipProblemsText() : batch::CancelText();
+    for (QAbstractButton* button : box->buttons()) {
+      if (GbkOf(button->text()) == answer) {
+        button->click();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no such answer";
+  }
+  void Drop(const std::string& path_utf8) override {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(FromUtf8(path_utf8))});
+    // As a drag from a file manager comes: it enters the window, then is dropped.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+  }
+  void Paste(const std::string& clipboard_utf8, const std::string& save_as_utf8) override {
+    QApplication::clipboard()->setText(FromUtf8(clipboard_utf8));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_V, Qt::ControlModifier);
+    auto* dialog = window_->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(FromUtf8(save_as_utf8));
+    static_cast<QDialog*>(dialog)->accept();  // the Save button
+  }
+  void Close() override { window_->close(); }
+  void AnswerClose(bool yes) override {
+    QMessageBox* box = ShownBox("close");
+    ASSERT_NE(box, nullptr);
+    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+  }
+
+  bool RunUntil(const std::function<bool()>& done) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      QTest::qWait(5);
+    }
+    return true;
+  }
+
+  [[nodiscard]] BatchWindow& Window() { return *window_; }
+
+ private:
   template <typename Widget>
-  static Widget* Box(const BatchWindow& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
+  Widget* Child(const char* name = nullptr) {
+    auto* widget = name == nullptr ? window_->findChild<Widget*>()
+                                   : window_->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << (name == nullptr ? "" : name);
     return widget;
   }
-
-  // The list's earlier results are read off the window's thread; its rows show them after.
-  static void WaitLoaded(BatchWindow& window) {
-    EXPECT_TRUE(RunUntil([&] { return !window.Loading(); }));
-  }
-
-  static void RunToEnd(BatchWindow& window) {
-    ASSERT_TRUE(RunUntil([&] { return !window.Running(); }));
-  }
-
-  std::vector<std::string> RecordLines() const {
-    const std::string whole = test::ReadWhole(folder_ / "fleet.results.csv");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end = 0; (end = whole.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-      lines.push_back(whole.substr(start, end - start));
+  QTableView* Table() { return Child<QTableView>(); }
+  QMessageBox* ShownBox(const char* name) {
+    for (auto* box : window_->findChildren<QMessageBox*>(QString::fromLatin1(name))) {
+      if (box->isVisible()) return box;
     }
-    return lines;
+    return nullptr;
   }
 
-  test::Folder folder_;
-  test::CountingService service_;
+  std::unique_ptr<BatchWindow> window_;
 };
 
-TEST_F(BatchWindowTest, AListFromTheCommandLineRunsToTheEnd) {
-  auto window = Open(u8"京A00001\n沪A00002\n京A00003\n");
-  EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (0/3)"));
-  EXPECT_EQ(window->ResultsPath(), (folder_ / "fleet.results.csv").string());
-  EXPECT_TRUE(service_.Asked().empty());  // nothing is sent before 开始
-  // Shown in the list's order until a column is chosen.
-  EXPECT_EQ(GbkToUtf8(window->Rows().Shown(1).plate), Utf8(u8"沪A00002"));
-
-  window->Button(Action::kStart)->click();
-  EXPECT_TRUE(window->Running());
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(),
-            (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
-  EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
-  EXPECT_EQ(window->StatusLabel()->text(), QStringLiteral("3/3"));
-  EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
-            Q(u8"查询完毕：已查 3，失败 0；比上次多 0，少 0，不变 0，首次 3"));
-  const std::vector<std::string> lines = RecordLines();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_TRUE(lines[2].starts_with(std::string(Utf8(u8"沪,A00002,2,found,"))));
-  EXPECT_EQ(GbkToUtf8(CellText(window->Rows().Row(2), Column::kState)), Utf8(u8"已查"));
-
-  // A click on a column's heading sorts by it; the view shows the model's order.
-  auto* table = window->findChild<QTableView*>();
-  ASSERT_NE(table, nullptr);
-  table->sortByColumn(static_cast<int>(Column::kCount), Qt::DescendingOrder);
-  EXPECT_EQ(table->model()->index(0, 0).data().toString(), Q(u8"京A00003"));
-  EXPECT_EQ(table->model()->index(0, static_cast<int>(Column::kCount)).data().toString(),
-            QStringLiteral("3"));
-}
-
-TEST_F(BatchWindowTest, BadLinesAreShownAndNothingIsSentUntilAgreed) {
-  for (const bool agree : {false, true}) {
-    auto window = Open(u8"京A00001\nXYZ\n京\n京A00004\n");
-    auto* box = window->findChild<QMessageBox*>(QStringLiteral("problems"));
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return box->isVisible(); }));
-    EXPECT_TRUE(box->informativeText().contains(Q(u8"第 2 行：XYZ")));
-    EXPECT_TRUE(box->informativeText().contains(Q(u8"第 3 行：京 —— 省份简称后没有号码")));
-    EXPECT_EQ(window->Rows().RowCount(), 0u);
-    EXPECT_FALSE(window->Button(Action::kStart)->isEnabled());
-
-    const QString answer = agree ? Q(u8"跳过这些行") : Q(u8"取消");
-    for (QAbstractButton* button : box->buttons()) {
-      if (button->text() == answer) button->click();
-    }
-    EXPECT_EQ(window->Rows().RowCount(), agree ? 2u : 0u);
-    WaitLoaded(*window);
-    window->Button(Action::kStart)->click();
-    RunToEnd(*window);
+std::unique_ptr<QtBatchWindow> MakeQtWindow(const std::vector<std::string>& arguments) {
+  auto read = batch::ReadBatchArguments(arguments);
+  if (auto* setup = std::get_if<batch::BatchWindowSetup>(&read)) {
+    return std::make_unique<QtBatchWindow>(std::move(*setup));
   }
-  EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"A00004", 1}}));
+  ADD_FAILURE() << std::get<batch::ArgumentsExit>(read).text;
+  return nullptr;
 }
 
-TEST_F(BatchWindowTest, TheRateLimitIsWaitedOut) {
-  auto window = Open(u8"京R00001\n京A00002\n");
-  Box<QDoubleSpinBox>(*window, "rate_wait")->setValue(0.1);
-  window->Button(Action::kStart)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"R00001", 2}, {"A00002", 1}}));
-  EXPECT_EQ(window->Rows().Tally().found, 2);
+std::unique_ptr<BatchWindowUnderTest> OpenQtWindow(const std::vector<std::string>& arguments) {
+  return MakeQtWindow(arguments);
 }
 
-TEST_F(BatchWindowTest, TheStatusLineCountsDownTheRateLimitUntilStopped) {
-  auto window = Open(u8"京R00001\n京A00002\n");
-  Box<QDoubleSpinBox>(*window, "rate_wait")->setValue(600);
-  window->Button(Action::kStart)->click();
-  ASSERT_TRUE(RunUntil([&] { return window->StatusLabel()->text().contains(Q(u8"限流等待")); }));
-  EXPECT_TRUE(window->StatusLabel()->text().startsWith(Q(u8"0/2 · 限流等待 ")));
-  EXPECT_EQ(GbkToUtf8(CellText(window->Rows().Row(0), Column::kState)), Utf8(u8"限流等待"));
-  window->Button(Action::kStop)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(window->StatusLabel()->text(), QStringLiteral("0/2"));
-  EXPECT_EQ(window->Rows().Row(0).state, RowState::kWaiting);
-  EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"R00001", 1}}));
-}
+INSTANTIATE_TEST_SUITE_P(Qt, BatchWindowContract, ::testing::Values(&OpenQtWindow));
 
-TEST_F(BatchWindowTest, PausesAndGoesOn) {
-  auto window = Open(u8"京H00001\n京A00002\n京A00003\n");
-  window->Button(Action::kStart)->click();
-  ASSERT_TRUE(RunUntil([&] { return service_.Server().RequestCount() == 1; }));
-  window->Button(Action::kPause)->click();
-  EXPECT_EQ(window->Button(Action::kPause)->text(), Q(u8"继续"));
-  service_.Server().Let("H00001");
-  ASSERT_TRUE(RunUntil([&] { return window->Rows().Row(0).state == RowState::kDone; }));
-  EXPECT_EQ(window->StatusLabel()->text().left(9), Q(u8"1/3 · 已暂停"));
-
-  window->Button(Action::kPause)->click();
-  EXPECT_EQ(window->Button(Action::kPause)->text(), Q(u8"暂停"));
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(),
-            (std::map<std::string, int>{{"H00001", 1}, {"A00002", 1}, {"A00003", 1}}));
-}
-
-TEST_F(BatchWindowTest, ClosedDuringARunAndOpenedAgainAsksEachPlateOnce) {
-  auto window = Open(u8"京A00001\n京A00002\n京A00003\n");
-  // A long pause after the first plate: the window is closed while the run waits.
-  Box<QDoubleSpinBox>(*window, "pause")->setValue(600);
-  window->Button(Action::kStart)->click();
-  ASSERT_TRUE(RunUntil([&] { return window->Rows().Tally().done == 1; }));
-  window->close();
-  auto* question = window->findChild<QMessageBox*>(QStringLiteral("close"));
-  ASSERT_NE(question, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return question->isVisible(); }));
-  EXPECT_TRUE(window->isVisible());  // asked first
-  question->button(QMessageBox::Yes)->click();
-  EXPECT_FALSE(window->isVisible());
-  window.reset();
-
-  window = OpenAgain();
-  EXPECT_EQ(window->Rows().Tally().done, 1);
-  EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (1/3)"));
-  window->Button(Action::kStart)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(),
-            (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
-  EXPECT_EQ(RecordLines().size(), 4u);
-}
-
-TEST_F(BatchWindowTest, RetryFailedAsksOnlyTheFailed) {
-  auto window = Open(u8"京A00001\n京N00002\n京A00003\n");
-  Box<QSpinBox>(*window, "retries")->setValue(0);
-  EXPECT_FALSE(window->Button(Action::kRetryFailed)->isEnabled());
-  window->Button(Action::kStart)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(window->Rows().Tally().failed, 1);
-  window->Button(Action::kRetryFailed)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(),
-            (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}, {"A00003", 1}}));
-}
-
-TEST_F(BatchWindowTest, RecheckAllGivesASecondRoundWithTheChangesShown) {
-  auto window = Open(u8"京U00001\n京D00003\n京A00005\n");
-  window->Button(Action::kStart)->click();
-  RunToEnd(*window);
-  window->Button(Action::kRecheckAll)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(),
-            (std::map<std::string, int>{{"U00001", 2}, {"D00003", 2}, {"A00005", 2}}));
-  EXPECT_EQ(Box<QLabel>(*window, "summary")->text(),
-            Q(u8"查询完毕：已查 3，失败 0；比上次多 1，少 1，不变 1，首次 0\n"
-              u8"违章增加：京U00001 (+2)"));
-
-  // Opened again, the second round's rows show their change and previous check; 开始 asks none.
-  window.reset();
-  window = OpenAgain();
-  const auto cell = [&](int row, Column column) {
-    return window->findChild<QTableView*>()
-        ->model()
-        ->index(row, static_cast<int>(column))
-        .data()
-        .toString();
-  };
-  const std::vector<std::pair<QString, QString>> shown = {
-      {QStringLiteral("+2"), QStringLiteral("1")},
-      {QStringLiteral("-1"), QStringLiteral("3")},
-      {Q(u8"不变"), QStringLiteral("5")},
-  };
-  for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(cell(row, Column::kState), Q(u8"已查")) << row;
-    EXPECT_EQ(cell(row, Column::kChange), shown[static_cast<std::size_t>(row)].first) << row;
-    EXPECT_TRUE(
-        cell(row, Column::kPrevious).startsWith(shown[static_cast<std::size_t>(row)].second))
-        << row;
-  }
-  EXPECT_EQ(window->windowTitle(), Q(u8"违章批量查询 (3/3)"));
-}
-
-TEST_F(BatchWindowTest, ADroppedListIsOpened) {
-  auto window = Open(u8"京A00001\n");
-  test::WriteWhole(folder_ / "other.csv", std::string(Utf8(u8"车牌,车主\n沪A00002,张三\n")));
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder_ / "other.csv").string()))});
-  // As a drag from a file manager comes: it enters the window, then is dropped.
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window.get(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window.get(), &drop);
-  ASSERT_EQ(window->Rows().RowCount(), 1u);
-  EXPECT_EQ(GbkToUtf8(window->Rows().Row(0).plate), Utf8(u8"沪A00002"));
-  EXPECT_EQ(window->ResultsPath(), (folder_ / "other.results.csv").string());
-}
-
-TEST_F(BatchWindowTest, APastedColumnIsSavedAsAListAndOpened) {
-  auto window = Open(u8"京A00001\n");
-  QApplication::clipboard()->setText(Q(u8"车牌号\t车主\r\n沪A00002\t张三\r\n粤A00003\t李四\r\n"));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
-  auto* dialog = window->findChild<QFileDialog*>();
-  ASSERT_NE(dialog, nullptr);
-  const QString saved = QString::fromStdString((folder_ / "pasted.txt").string());
-  dialog->selectFile(saved);
-  static_cast<QDialog*>(dialog)->accept();  // the Save button
-  EXPECT_EQ(test::ReadWhole(folder_ / "pasted.txt"), Utf8(u8"沪A00002\r\n粤A00003\r\n"));
-  ASSERT_EQ(window->Rows().RowCount(), 2u);
-  EXPECT_EQ(window->ResultsPath(), (folder_ / "pasted.results.csv").string());
-  WaitLoaded(*window);
-  window->Button(Action::kStart)->click();
-  RunToEnd(*window);
-  EXPECT_EQ(service_.Asked(), (std::map<std::string, int>{{"A00002", 1}, {"A00003", 1}}));
-}
-
-TEST_F(BatchWindowTest, EveryControlHasANameAndTakesTheKeyboard) {
-  auto window = Open(u8"京A00001\n");
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(window.get())) continue;
+TEST(QtBatchWindowTest, EveryControlHasANameAndTakesTheKeyboard) {
+  Folder folder;
+  WriteWhole(folder / "fleet.txt", std::string(Utf8(u8"京A00001\n")));
+  auto opened = MakeQtWindow({"violation-query-batch", (folder / "fleet.txt").string()});
+  ASSERT_NE(opened, nullptr);
+  BatchWindow& window = opened->Window();
+  int named = 0;
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&window)) continue;
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
         widget->inherits("QComboBox") || widget->inherits("QTableView")) {
       EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->metaObject()->className();
       EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << widget->metaObject()->className();
+      ++named;
     }
   }
+  // The seven buttons, the filter, three pacing boxes and the table.
+  EXPECT_EQ(named, 12);
 }
 
 }  // namespace
-}  // namespace vq::batch
+}  // namespace vq::test

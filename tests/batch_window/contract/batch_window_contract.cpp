@@ -1,0 +1,261 @@
+#include "tests/batch_window/contract/batch_window_contract.h"
+
+#include <string_view>
+
+#include "tests/support/utf8.h"
+
+namespace vq::test {
+namespace {
+
+using batch::Action;
+using batch::Column;
+using batch::Filter;
+
+bool Holds(const Text& shown, std::u8string_view piece) {
+  return shown.View().find(Gbk(piece).View()) != std::string_view::npos;
+}
+
+bool StartsWith(const Text& shown, std::u8string_view piece) {
+  return shown.View().starts_with(Gbk(piece).View());
+}
+
+}  // namespace
+
+std::unique_ptr<BatchWindowUnderTest> BatchWindowContract::Open(std::u8string_view list) {
+  WriteWhole(folder_.Path() / "fleet.txt", std::string(Utf8(list)));
+  return OpenAgain();
+}
+
+std::unique_ptr<BatchWindowUnderTest> BatchWindowContract::OpenAgain() {
+  auto window = GetParam()({"violation-query-batch", "--service", service_.Host(),
+                            (folder_.Path() / "fleet.txt").string()});
+  // No waiting between queries unless a test asks for it.
+  window->SetPacing(0, 30, 3);
+  WaitLoaded(*window);
+  return window;
+}
+
+void BatchWindowContract::WaitLoaded(BatchWindowUnderTest& window) {
+  // The list's earlier results are read off the window's thread; its rows show them after.
+  EXPECT_TRUE(window.RunUntil([&] { return !window.Session().Loading(); }));
+}
+
+void BatchWindowContract::RunToEnd(BatchWindowUnderTest& window) {
+  ASSERT_TRUE(window.RunUntil([&] { return !window.Session().Running(); }));
+}
+
+std::vector<std::string> BatchWindowContract::RecordLines() const {
+  const std::string whole = ReadWhole(folder_.Path() / "fleet.results.csv");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end = 0; (end = whole.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(whole.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST_P(BatchWindowContract, AListFromTheCommandLineRunsToTheEnd) {
+  auto window = Open(u8"京A00001\n沪A00002\n京A00003\n");
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (0/3)"));
+  EXPECT_EQ(window->Session().ResultsPath(), (folder_.Path() / "fleet.results.csv").string());
+  EXPECT_TRUE(Asked().empty());  // nothing is sent before 开始
+  // Shown in the list's order until a column is chosen.
+  ASSERT_EQ(window->ShownRows(), 3);
+  EXPECT_EQ(window->Cell(1, Column::kPlate), Gbk(u8"沪A00002"));
+  EXPECT_EQ(window->Cell(1, Column::kState), Gbk(u8"等待"));
+  EXPECT_FALSE(window->Enabled(Action::kPause));
+
+  window->Press(Action::kStart);
+  EXPECT_TRUE(window->Session().Running());
+  EXPECT_FALSE(window->Enabled(Action::kStart));
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (3/3)"));
+  EXPECT_EQ(window->StatusLine(), Text("3/3"));
+  EXPECT_EQ(window->ProgressValue(), 3);
+  EXPECT_EQ(window->Summary(), Gbk(u8"查询完毕：已查 3，失败 0；比上次多 0，少 0，不变 0，首次 3"));
+  EXPECT_EQ(window->Cell(1, Column::kState), Gbk(u8"已查"));
+  EXPECT_EQ(window->Cell(1, Column::kCount), Text("2"));
+  EXPECT_EQ(window->Cell(1, Column::kChange), Gbk(u8"首次"));
+  const std::vector<std::string> lines = RecordLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[2].starts_with(std::string(Utf8(u8"沪,A00002,2,found,"))));
+
+  // A heading's clicks: ascending, descending, then the list's order again.
+  window->ClickHeading(Column::kCount);
+  EXPECT_EQ(window->Cell(0, Column::kPlate), Gbk(u8"京A00001"));
+  window->ClickHeading(Column::kCount);
+  EXPECT_EQ(window->Cell(0, Column::kPlate), Gbk(u8"京A00003"));
+  EXPECT_EQ(window->Cell(0, Column::kCount), Text("3"));
+  window->ClickHeading(Column::kCount);
+  EXPECT_EQ(window->Cell(1, Column::kPlate), Gbk(u8"沪A00002"));
+}
+
+TEST_P(BatchWindowContract, BadLinesAreShownAndNothingIsSentUntilAgreed) {
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip);
+    auto window = Open(u8"京A00001\nXYZ\n京\n京A00004\n");
+    ASSERT_TRUE(window->RunUntil([&] { return !window->ProblemsQuestionShown().Empty(); }));
+    const Text question = window->ProblemsQuestionShown();
+    EXPECT_TRUE(Holds(question, u8"第 2 行：XYZ"));
+    EXPECT_TRUE(Holds(question, u8"第 3 行：京 —— 省份简称后没有号码"));
+    EXPECT_EQ(window->ShownRows(), 0);
+    EXPECT_FALSE(window->Enabled(Action::kStart));
+
+    window->AnswerProblems(skip);
+    EXPECT_TRUE(window->RunUntil([&] { return window->ProblemsQuestionShown().Empty(); }));
+    EXPECT_EQ(window->ShownRows(), skip ? 2 : 0);
+    if (!skip) continue;
+    WaitLoaded(*window);
+    window->Press(Action::kStart);
+    RunToEnd(*window);
+  }
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"A00004", 1}}));
+}
+
+TEST_P(BatchWindowContract, TheRateLimitIsWaitedOut) {
+  auto window = Open(u8"京R00001\n京A00002\n");
+  window->SetPacing(0, 0.1, 3);
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"R00001", 2}, {"A00002", 1}}));
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"已查"));
+  EXPECT_EQ(window->Cell(0, Column::kCount), Text("1"));
+}
+
+TEST_P(BatchWindowContract, TheStatusLineCountsDownTheRateLimitUntilStopped) {
+  auto window = Open(u8"京R00001\n京A00002\n");
+  window->SetPacing(0, 600, 3);
+  window->Press(Action::kStart);
+  ASSERT_TRUE(window->RunUntil([&] { return Holds(window->StatusLine(), u8"限流等待"); }));
+  EXPECT_TRUE(StartsWith(window->StatusLine(), u8"0/2 · 限流等待 "));
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"限流等待"));
+  window->Press(Action::kStop);
+  RunToEnd(*window);
+  EXPECT_EQ(window->StatusLine(), Text("0/2"));
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"等待"));
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"R00001", 1}}));
+}
+
+TEST_P(BatchWindowContract, PausesAndGoesOn) {
+  auto window = Open(u8"京H00001\n京A00002\n京A00003\n");
+  window->Press(Action::kStart);
+  ASSERT_TRUE(window->RunUntil([&] { return service_.Server().RequestCount() == 1; }));
+  window->Press(Action::kPause);
+  EXPECT_EQ(window->ButtonText(Action::kPause), Gbk(u8"继续"));
+  service_.Server().Let("H00001");
+  ASSERT_TRUE(window->RunUntil([&] { return window->Cell(0, Column::kState) == Gbk(u8"已查"); }));
+  EXPECT_TRUE(StartsWith(window->StatusLine(), u8"1/3 · 已暂停"));
+  EXPECT_EQ(service_.Server().RequestCount(), 1);
+
+  window->Press(Action::kPause);
+  EXPECT_EQ(window->ButtonText(Action::kPause), Gbk(u8"暂停"));
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"H00001", 1}, {"A00002", 1}, {"A00003", 1}}));
+}
+
+TEST_P(BatchWindowContract, ClosedDuringARunAndOpenedAgainAsksEachPlateOnce) {
+  auto window = Open(u8"京A00001\n京A00002\n京A00003\n");
+  // A long pause after the first plate: the window is closed while the run waits.
+  window->SetPacing(600, 30, 3);
+  window->Press(Action::kStart);
+  ASSERT_TRUE(window->RunUntil([&] { return window->Session().Rows().Tally().done == 1; }));
+  window->Close();
+  ASSERT_TRUE(window->RunUntil([&] { return window->CloseQuestionShown(); }));
+  EXPECT_TRUE(window->IsOpen());  // asked first
+  window->AnswerClose(true);
+  ASSERT_TRUE(window->RunUntil([&] { return !window->IsOpen(); }));
+  window.reset();
+
+  window = OpenAgain();
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (1/3)"));
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"已查"));
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
+  EXPECT_EQ(RecordLines().size(), 4u);
+}
+
+TEST_P(BatchWindowContract, ClosingWhenNotRunningAsksNothing) {
+  auto window = Open(u8"京A00001\n");
+  window->Close();
+  ASSERT_TRUE(window->RunUntil([&] { return !window->IsOpen(); }));
+  EXPECT_FALSE(window->CloseQuestionShown());
+}
+
+TEST_P(BatchWindowContract, RetryFailedAsksOnlyTheFailed) {
+  auto window = Open(u8"京A00001\n京N00002\n京A00003\n");
+  window->SetPacing(0, 30, 0);
+  EXPECT_FALSE(window->Enabled(Action::kRetryFailed));
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  EXPECT_EQ(window->Cell(1, Column::kState), Gbk(u8"失败"));
+  ASSERT_TRUE(window->Enabled(Action::kRetryFailed));
+  window->ChooseFilter(Filter::kFailed);
+  ASSERT_EQ(window->ShownRows(), 1);
+  EXPECT_EQ(window->Cell(0, Column::kPlate), Gbk(u8"京N00002"));
+  window->ChooseFilter(Filter::kAll);
+  EXPECT_EQ(window->ShownRows(), 3);
+
+  window->Press(Action::kRetryFailed);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}, {"A00003", 1}}));
+}
+
+TEST_P(BatchWindowContract, RecheckAllGivesASecondRoundWithTheChangesShown) {
+  auto window = Open(u8"京U00001\n京D00003\n京A00005\n");
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  window->Press(Action::kRecheckAll);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"U00001", 2}, {"D00003", 2}, {"A00005", 2}}));
+  EXPECT_EQ(window->Summary(), Gbk(u8"查询完毕：已查 3，失败 0；比上次多 1，少 1，不变 1，首次 0\n"
+                                   u8"违章增加：京U00001 (+2)"));
+  window->ChooseFilter(Filter::kChanged);
+  EXPECT_EQ(window->ShownRows(), 2);
+
+  // Opened again, the second round's rows show their change and previous check; 开始 asks none.
+  window.reset();
+  window = OpenAgain();
+  struct Shown {
+    std::u8string_view change;
+    std::u8string_view previous_count;
+  };
+  const Shown shown[] = {{u8"+2", u8"1 ("}, {u8"-1", u8"3 ("}, {u8"不变", u8"5 ("}};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(window->Cell(row, Column::kState), Gbk(u8"已查"));
+    EXPECT_EQ(window->Cell(row, Column::kChange), Gbk(shown[row].change));
+    EXPECT_TRUE(StartsWith(window->Cell(row, Column::kPrevious), shown[row].previous_count));
+  }
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (3/3)"));
+  window->Press(Action::kStart);
+  EXPECT_FALSE(window->Session().Running());
+  EXPECT_EQ(Asked().at("U00001"), 2);
+}
+
+TEST_P(BatchWindowContract, ADroppedListIsOpened) {
+  auto window = Open(u8"京A00001\n");
+  WriteWhole(folder_.Path() / "other.csv", std::string(Utf8(u8"车牌,车主\n沪A00002,张三\n")));
+  window->Drop((folder_.Path() / "other.csv").string());
+  ASSERT_TRUE(
+      window->RunUntil([&] { return window->ShownRows() == 1 && !window->Session().Loading(); }));
+  EXPECT_EQ(window->Cell(0, Column::kPlate), Gbk(u8"沪A00002"));
+  EXPECT_EQ(window->Session().ResultsPath(), (folder_.Path() / "other.results.csv").string());
+}
+
+TEST_P(BatchWindowContract, APastedColumnIsSavedAsAListAndOpened) {
+  auto window = Open(u8"京A00001\n");
+  const std::string saved = (folder_.Path() / "pasted.txt").string();
+  window->Paste(std::string(Utf8(u8"车牌号\t车主\r\n沪A00002\t张三\r\n粤A00003\t李四\r\n")), saved);
+  ASSERT_TRUE(window->RunUntil(
+      [&] { return window->Session().ResultsPath().ends_with("pasted.results.csv"); }));
+  EXPECT_EQ(ReadWhole(folder_.Path() / "pasted.txt"), Utf8(u8"沪A00002\r\n粤A00003\r\n"));
+  ASSERT_EQ(window->ShownRows(), 2);
+  WaitLoaded(*window);
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00002", 1}, {"A00003", 1}}));
+}
+
+}  // namespace vq::test
