@@ -200,17 +200,21 @@ bool RunController::Start(RunPlan plan) {
   running_ = true;
   settled_in_run_ = 0;
   started_at_ = Clock::now();
+  paused_for_ = {};
+  paused_since_.reset();
   return true;
 }
 
 void RunController::Pause() {
   if (!shared_) return;
+  if (!paused_since_) paused_since_ = Clock::now();
   std::lock_guard lock(shared_->mutex);
   shared_->paused = true;
 }
 
 void RunController::GoOn() {
   if (!shared_) return;
+  if (paused_since_) paused_for_ += Clock::now() - *std::exchange(paused_since_, std::nullopt);
   {
     std::lock_guard lock(shared_->mutex);
     shared_->paused = false;
@@ -254,6 +258,11 @@ RunNews RunController::TakeUpdates() {
   return news;
 }
 
+Clock::duration RunController::RunningTime(Clock::time_point now) const {
+  const Clock::time_point paused_until = paused_since_ ? *paused_since_ : now;
+  return paused_until - started_at_ - paused_for_;
+}
+
 StatusFacts StatusFactsOf(const BatchModel& model, const RunController& run,
                           Clock::time_point now) {
   StatusFacts facts;
@@ -264,7 +273,7 @@ StatusFacts StatusFactsOf(const BatchModel& model, const RunController& run,
   if (const auto until = run.RateWaitUntil(); until && *until > now) {
     facts.rate_wait_seconds = std::chrono::ceil<std::chrono::seconds>(*until - now).count();
   }
-  const std::chrono::duration<double> elapsed = now - run.StartedAt();
+  const std::chrono::duration<double> elapsed = run.RunningTime(now);
   facts.left_seconds = EstimateLeft(run.SettledInRun(), elapsed.count(), facts.total - facts.done);
   return facts;
 }

@@ -64,9 +64,10 @@ class RunController {
   [[nodiscard]] bool Paused() const;
   // The end of the rate limit's pause, while one holds.
   [[nodiscard]] std::optional<list::Clock::time_point> RateWaitUntil() const;
-  // Plates settled by this run and the time since it started, for the estimate.
+  // Plates settled by this run and the time it has run until `now`, paused time left out: the
+  // estimate's pace.
   [[nodiscard]] std::int64_t SettledInRun() const { return settled_in_run_; }
-  [[nodiscard]] list::Clock::time_point StartedAt() const { return started_at_; }
+  [[nodiscard]] list::Clock::duration RunningTime(list::Clock::time_point now) const;
 
   // Everything queued since the last call.
   [[nodiscard]] RunNews TakeUpdates();
@@ -80,6 +81,8 @@ class RunController {
   bool running_ = false;
   std::int64_t settled_in_run_ = 0;
   list::Clock::time_point started_at_{};
+  list::Clock::duration paused_for_{};                   // in earlier pauses
+  std::optional<list::Clock::time_point> paused_since_;  // while paused
 };
 
 // The status line's facts of the model and the run at `now`.

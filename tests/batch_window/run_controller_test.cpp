@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch_window/list_file.h"
@@ -296,6 +297,10 @@ TEST(RunController, PausesAfterTheQueryInFlightAndGoesOn) {
   EXPECT_TRUE(f.run.Paused());
   EXPECT_EQ(GbkToUtf8(StatusLine(StatusFactsOf(f.model, f.run, list::Clock::now()))),
             Utf8(u8"0/3 · 已暂停"));
+  // The time paused does not count towards the run's pace.
+  const auto paused_at = f.run.RunningTime(list::Clock::now());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(f.run.RunningTime(list::Clock::now()), paused_at);
   f.service.Server().Let("H00001");
   // The held query is answered and recorded although the run is paused.
   ASSERT_FALSE(f.Pump([&] { return f.model.Row(0).state == RowState::kDone; }));
