@@ -41,6 +41,7 @@ else()
   vq_install_gzipped(packaging/changelog ${vq_doc_dir})
   vq_install_gzipped(packaging/violation-query.1 ${CMAKE_INSTALL_MANDIR}/man1)
   vq_install_gzipped(packaging/violation-query-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  vq_install_gzipped(packaging/violation-query-batch.1 ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.ViolationQuery.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
