@@ -14,6 +14,8 @@
 namespace vq::batch {
 namespace {
 
+constexpr std::size_t kProblemLinesShown = 100;
+
 bool IsNotDone(const BatchRow& row) {
   return row.state != RowState::kDone;
 }
@@ -63,9 +65,15 @@ void BatchSession::OpenList(const std::string& path_utf8) {
     return;
   }
   // Nothing is taken, and so nothing sent, until the user agrees to leave these lines out.
+  // A list of thousands of bad lines (not a list at all, most likely) shows its first ones.
   std::string lines;
-  for (const list::ListProblem& problem : opened.list.problems) {
-    lines += ProblemLineText(problem).View();
+  const std::size_t problems = opened.list.problems.size();
+  for (std::size_t i = 0; i < std::min(problems, kProblemLinesShown); ++i) {
+    lines += ProblemLineText(opened.list.problems[i]).View();
+    lines += '\n';
+  }
+  if (problems > kProblemLinesShown) {
+    lines += MoreProblemLinesText(static_cast<std::int64_t>(problems - kProblemLinesShown)).View();
     lines += '\n';
   }
   const Text question = ProblemsQuestion(static_cast<std::int64_t>(opened.list.problems.size()),

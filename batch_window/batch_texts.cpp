@@ -151,6 +151,9 @@ Text ProblemsQuestion(std::int64_t bad, std::int64_t good) {
   return TextJoin({"有 ", Number(bad), " 行无法使用（见下）。跳过这些行，查询其余 ", Number(good),
                    " 个车牌吗？"});
 }
+Text MoreProblemLinesText(std::int64_t more) {
+  return TextJoin({"……另有 ", Number(more), " 行"});
+}
 Text SkipProblemsText() {
   return "跳过这些行";
 }

@@ -42,6 +42,8 @@ inline constexpr int kActionCount = 7;
 // The dialog over the bad lines: its title, what it asks, its two answers.
 [[nodiscard]] Text ProblemsTitle();  // 名单中有无法使用的行
 [[nodiscard]] Text ProblemsQuestion(std::int64_t bad, std::int64_t good);  // 有 N 行… 其余 M 个…
+// After the first lines shown, how many more there are: ……另有 N 行
+[[nodiscard]] Text MoreProblemLinesText(std::int64_t more);
 [[nodiscard]] Text SkipProblemsText();                                     // 跳过这些行
 [[nodiscard]] Text CancelText();                                           // 取消
 

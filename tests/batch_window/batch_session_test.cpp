@@ -1,0 +1,160 @@
+// The session on a recording view, where the windows' own tests cannot easily look: a list of
+// many bad lines, a pasted list that cannot be saved, the close rules.
+#include "batch_window/batch_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/batch_window/counting_service.h"
+#include "tests/support/test_files.h"
+#include "tests/support/utf8.h"
+#include "text/gbk_utf8.h"
+
+namespace vq::batch {
+namespace {
+
+using test::Gbk;
+using test::Utf8;
+
+// Calls for the window's thread wait here until the test runs them.
+class QueuedPost final : public WindowPost {
+ public:
+  // Runs what came, until `done` holds (thirty seconds at most); whether it held.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::deque<std::function<void()>> calls;
+      {
+        std::lock_guard lock(mutex_);
+        calls.swap(calls_);
+      }
+      for (auto& call : calls) call();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+ protected:
+  void Deliver(std::function<void()> call) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> calls_;
+};
+
+// What the session told the view, as it told it.
+class RecordingView final : public BatchView {
+ public:
+  void RowsReset() override {}
+  void RowsChanged(std::size_t /*first*/, std::size_t /*last*/) override {}
+  void ShowStatus(const StatusShown& status) override { status_ = status; }
+  void ShowControls(const ControlStates& states) override { controls_ = states; }
+  void ShowSummary(const Text& /*summary*/) override {}
+  void ShowNotice(const Text& text) override { notices_.push_back(text); }
+  void AskToSkipProblems(const Text& question, const Text& lines) override {
+    question_ = question;
+    problem_lines_ = lines;
+  }
+  void AskWhereToSavePasted() override { ++save_asked_; }
+  void AskToClose() override { ++close_asked_; }
+  void RunEnded() override {}
+  [[nodiscard]] list::Pacing ChosenPacing() const override {
+    list::Pacing pacing;
+    pacing.pause = std::chrono::seconds(600);  // the run stays on after its first plate
+    return pacing;
+  }
+
+  StatusShown status_;
+  ControlStates controls_;
+  std::vector<Text> notices_;
+  Text question_;
+  Text problem_lines_;
+  int save_asked_ = 0;
+  int close_asked_ = 0;
+};
+
+struct Fixture {
+  test::Folder folder;
+  test::CountingService service;
+  RecordingView view;
+  std::shared_ptr<QueuedPost> post = std::make_shared<QueuedPost>();
+  BatchSession session{view, post, {Text(service.Server().Endpoint()), 10000}};
+
+  std::string Write(const std::string& name, std::u8string_view list) {
+    test::WriteWhole(folder / name, std::string(Utf8(list)));
+    return (folder / name).string();
+  }
+};
+
+TEST(BatchSession, AListOfManyBadLinesShowsTheFirstHundred) {
+  Fixture f;
+  std::u8string list = u8"京A00001\n";
+  for (int i = 0; i < 150; ++i) list += u8"not a plate\n";
+  f.session.OpenList(f.Write("fleet.txt", list));
+  const std::string lines = GbkToUtf8(f.view.problem_lines_);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 101);
+  EXPECT_TRUE(lines.starts_with(std::string(Utf8(u8"第 2 行：not a plate"))));
+  EXPECT_TRUE(lines.ends_with(
+      std::string(Utf8(u8"第 101 行：not a plate —— 开头不是省份简称\n……另有 50 行\n"))))
+      << lines;
+  EXPECT_EQ(f.session.Rows().RowCount(), 0u);
+  f.session.SkipProblems();
+  EXPECT_EQ(f.session.Rows().RowCount(), 1u);
+  f.session.SkipProblems();  // a second answer finds nothing waiting
+  EXPECT_EQ(f.session.Rows().RowCount(), 1u);
+}
+
+TEST(BatchSession, APastedListThatCannotBeSavedIsANotice) {
+  Fixture f;
+  f.session.Paste(std::string(Utf8(u8"沪A00002\r\n")));
+  EXPECT_EQ(f.view.save_asked_, 1);
+  const std::string nowhere = (f.folder / "no such folder" / "pasted.txt").string();
+  f.session.SavePastedAs(nowhere);
+  ASSERT_EQ(f.view.notices_.size(), 1u);
+  EXPECT_TRUE(GbkToUtf8(f.view.notices_[0]).starts_with(nowhere + ": "));
+  EXPECT_TRUE(f.session.ResultsPath().empty());
+
+  // The pasted list waits for another choice.
+  const std::string there = (f.folder / "pasted.txt").string();
+  f.session.SavePastedAs(there);
+  EXPECT_EQ(test::ReadWhole(f.folder / "pasted.txt"), Utf8(u8"沪A00002\r\n"));
+  EXPECT_EQ(f.session.ResultsPath(), (f.folder / "pasted.results.csv").string());
+
+  // Nothing that is a plate, nothing asked.
+  f.session.Paste("\r\n \r\n");
+  EXPECT_EQ(f.view.save_asked_, 1);
+}
+
+TEST(BatchSession, ClosingDuringARunAsksFirst) {
+  Fixture f;
+  f.session.OpenList(f.Write("fleet.txt", u8"京A00001\n京A00002\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.session.Loading(); }));
+  EXPECT_TRUE(f.view.controls_.Enabled(Action::kStart));
+  f.session.Press(Action::kStart);
+  ASSERT_TRUE(f.session.Running());
+  EXPECT_EQ(f.view.status_.phase, StatusShown::Phase::kRunning);
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().Tally().done == 1; }));
+
+  EXPECT_FALSE(f.session.MayClose());
+  EXPECT_EQ(f.view.close_asked_, 1);
+  f.session.CloseAgreed();
+  EXPECT_TRUE(f.session.MayClose());
+  // The run stopped during its pause: the second plate was never asked.
+  EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}}));
+}
+
+}  // namespace
+}  // namespace vq::batch
