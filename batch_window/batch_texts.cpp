@@ -115,6 +115,9 @@ Text TableName() {
 Text StatusLineName() {
   return "状态";
 }
+Text SummaryName() {
+  return "汇总";
+}
 
 Text ProblemReason(list::ListProblem::Kind kind) {
   using Kind = list::ListProblem::Kind;

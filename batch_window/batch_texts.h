@@ -34,6 +34,7 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text ProgressName();    // 进度
 [[nodiscard]] Text TableName();       // 车牌列表
 [[nodiscard]] Text StatusLineName();  // 状态
+[[nodiscard]] Text SummaryName();     // 汇总 (the summary under the table)
 
 // Why a line of a list cannot be used.
 [[nodiscard]] Text ProblemReason(list::ListProblem::Kind kind);
