@@ -324,8 +324,21 @@ void BatchWindow::LayOut() {
 }
 
 HWND BatchWindow::ProblemsBox() const {
-  HWND box = GetWindow(controls_.window, GW_ENABLEDPOPUP);
-  return IsProblemsBox(box) ? box : nullptr;
+  struct Search {
+    HWND owner;
+    HWND box;
+  } search{controls_.window, nullptr};
+  if (search.owner == nullptr) return nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM parameter) {
+        auto* found = reinterpret_cast<Search*>(parameter);
+        if (!IsProblemsBox(window) || GetWindow(window, GW_OWNER) != found->owner) return TRUE;
+        found->box = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.box;
 }
 
 bool BatchWindow::TakeKey(const MSG& message) {

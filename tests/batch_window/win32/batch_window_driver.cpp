@@ -1,0 +1,322 @@
+#include "tests/batch_window/win32/batch_window_driver.h"
+
+#include <commctrl.h>
+#include <dlgs.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include "batch_window/batch_arguments.h"
+#include "batch_window/batch_texts.h"
+#include "batch_window/win32/batch_message_loop.h"
+#include "batch_window/win32/pacing_input.h"
+#include "batch_window/win32/problems_box.h"
+#include "list_engine/wide_text_win32.h"
+#include "ui/win32/gbk_wide.h"
+
+namespace vq::test {
+namespace {
+
+using batch::Action;
+
+std::wstring WideText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+struct Search {
+  const wchar_t* class_name;
+  const std::wstring* title;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<Search*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      lstrcmpiW(name, search->class_name) == 0 && WideText(window) == *search->title) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The box where a file dialog takes the file's name: the edit of its name combo box, or its
+// name edit.
+HWND FileNameBox(HWND dialog) {
+  if (HWND combo = GetDlgItem(dialog, cmb13)) {
+    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr)) return edit;
+    return combo;
+  }
+  return GetDlgItem(dialog, edt1);
+}
+
+// On a thread of its own while the window's thread runs the dialog: waits for the save dialog,
+// types `path` as its file's name and presses Save; ends once the dialog is gone.
+void AnswerSaveDialog(const std::wstring& title, const std::wstring& path) {
+  const ULONGLONG deadline = GetTickCount64() + kBatchWaitLimitMs;
+  HWND dialog = nullptr;
+  while (dialog == nullptr && GetTickCount64() < deadline) {
+    dialog = FindProcessWindow(L"#32770", title);
+    if (dialog == nullptr) Sleep(20);
+  }
+  if (dialog == nullptr) return;
+  Sleep(100);  // the dialog fills its folder view as it opens
+  SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  while (IsWindow(dialog) && GetTickCount64() < deadline) Sleep(20);
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(block), text.c_str(), bytes);
+    GlobalUnlock(block);
+    if (SetClipboardData(CF_UNICODETEXT, block) == nullptr) GlobalFree(block);
+  }
+  CloseClipboard();
+}
+
+}  // namespace
+
+void PumpBatchPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message != WM_QUIT) batch::ProcessBatchMessage(message);
+  }
+}
+
+bool PumpBatchUntil(const std::function<bool()>& done, DWORD limit_ms) {
+  const ULONGLONG deadline = GetTickCount64() + limit_ms;
+  for (;;) {
+    PumpBatchPending();
+    if (done()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return false;
+    const auto wait = static_cast<DWORD>(std::min<ULONGLONG>(20, deadline - now));
+    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+HWND FindProcessWindow(const wchar_t* class_name, const std::wstring& title) {
+  Search search{class_name, &title, nullptr};
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HeldKey::HeldKey(BYTE key) : key_(key) {
+  Set(0x80);
+}
+
+HeldKey::~HeldKey() {
+  Set(0);
+}
+
+void HeldKey::Set(BYTE state) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[key_] = state;
+  SetKeyboardState(keys);
+}
+
+Text ControlText(HWND control) {
+  std::wstring text = WideText(control);
+  text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
+  return GbkFromWide(text);
+}
+
+Text ListCell(HWND list, int row, int column) {
+  std::wstring text(4096, L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  text.resize(static_cast<std::size_t>(SendMessageW(
+      list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item))));
+  return GbkFromWide(text);
+}
+
+std::unique_ptr<Win32BatchWindow> OpenWin32BatchWindow(const std::vector<std::string>& arguments) {
+  const auto read = batch::ReadBatchArguments(arguments);
+  if (!std::holds_alternative<batch::BatchWindowSetup>(read)) return nullptr;
+  auto window = batch::BatchWindow::Create(std::get<batch::BatchWindowSetup>(read));
+  if (!window) return nullptr;
+  HWND handle = window->Handle();
+  // Shown, the window is activated and painted through messages of its own: wait for both.
+  PumpBatchUntil([handle] { return GetUpdateRect(handle, nullptr, FALSE) == FALSE; });
+  return std::make_unique<Win32BatchWindow>(std::move(window));
+}
+
+Win32BatchWindow::Win32BatchWindow(std::unique_ptr<batch::BatchWindow> window)
+    : window_(std::move(window)) {}
+
+Win32BatchWindow::~Win32BatchWindow() {
+  // A question still open is answered no, so that its thread ends with the test.
+  if (HWND question = CloseQuestion()) {
+    PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+  }
+  window_.reset();
+  PumpBatchPending();  // what the destroyed window left queued
+}
+
+Text Win32BatchWindow::Title() {
+  return ControlText(window_->Handle());
+}
+
+Text Win32BatchWindow::StatusLine() {
+  return ControlText(Controls().status);
+}
+
+Text Win32BatchWindow::Summary() {
+  return ControlText(Controls().summary);
+}
+
+int Win32BatchWindow::ProgressValue() {
+  return static_cast<int>(SendMessageW(Controls().progress, PBM_GETPOS, 0, 0));
+}
+
+int Win32BatchWindow::ShownRows() {
+  return static_cast<int>(SendMessageW(Controls().table, LVM_GETITEMCOUNT, 0, 0));
+}
+
+Text Win32BatchWindow::Cell(int row, batch::Column column) {
+  return ListCell(Controls().table, row, static_cast<int>(column));
+}
+
+bool Win32BatchWindow::Enabled(Action action) {
+  return IsWindowEnabled(Controls().Button(action)) != FALSE;
+}
+
+Text Win32BatchWindow::ButtonText(Action action) {
+  return ControlText(Controls().Button(action));
+}
+
+Text Win32BatchWindow::ProblemsQuestionShown() {
+  HWND box = window_->ProblemsBox();
+  if (box == nullptr || !IsWindowVisible(box)) return {};
+  const Text question = ControlText(GetDlgItem(box, batch::kProblemsQuestionId));
+  const Text lines = ControlText(GetDlgItem(box, batch::kProblemLinesId));
+  return Text(std::string(question.View()) + "\n" + std::string(lines.View()));
+}
+
+HWND Win32BatchWindow::CloseQuestion() const {
+  if (!window_ || window_->Handle() == nullptr) return nullptr;
+  HWND box = FindProcessWindow(L"#32770", WideFromGbk(batch::NoticeTitle()));
+  return box != nullptr && GetWindow(box, GW_OWNER) == window_->Handle() ? box : nullptr;
+}
+
+bool Win32BatchWindow::CloseQuestionShown() {
+  return CloseQuestion() != nullptr;
+}
+
+bool Win32BatchWindow::IsOpen() {
+  return window_->Handle() != nullptr && IsWindowVisible(window_->Handle());
+}
+
+void Win32BatchWindow::Press(Action action) {
+  SendMessageW(Controls().Button(action), BM_CLICK, 0, 0);
+}
+
+void Win32BatchWindow::SetPacing(double pause_seconds, double rate_wait_seconds, int retries) {
+  const auto type = [](HWND box, const std::string& text) {
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(list::WideFromUtf8(text).c_str()));
+  };
+  type(Controls().pause, batch::SecondsText(pause_seconds));
+  type(Controls().rate_wait, batch::SecondsText(rate_wait_seconds));
+  type(Controls().retries, std::to_string(retries));
+}
+
+void Win32BatchWindow::ClickHeading(batch::Column column) {
+  // A click on the heading, as the mouse gives it: the header tells the list view, which tells
+  // the window.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(Controls().table, LVM_GETHEADER, 0, 0));
+  RECT item{};
+  SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+               reinterpret_cast<LPARAM>(&item));
+  POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  POINT on_screen = at;
+  ClientToScreen(header, &on_screen);
+  SetCursorPos(on_screen.x, on_screen.y);
+  const LPARAM point = MAKELPARAM(at.x, at.y);
+  PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  PostMessageW(header, WM_LBUTTONUP, 0, point);
+  PumpBatchPending();
+}
+
+void Win32BatchWindow::ChooseFilter(batch::Filter filter) {
+  // As the box tells its window when the user picks an item.
+  HWND box = Controls().filter;
+  SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(filter), 0);
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(box));
+}
+
+void Win32BatchWindow::AnswerProblems(bool skip) {
+  HWND box = window_->ProblemsBox();
+  if (box == nullptr) return;
+  SendMessageW(GetDlgItem(box, skip ? batch::kSkipProblemsId : IDCANCEL), BM_CLICK, 0, 0);
+}
+
+void Win32BatchWindow::Drop(const std::string& path_utf8) {
+  // What a file manager hands over: the files' names after a DROPFILES header, each ended by a
+  // zero, the whole by another.
+  const std::wstring path = list::WideFromUtf8(path_utf8);
+  const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL block = GlobalAlloc(GHND, bytes);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), path.c_str(),
+              path.size() * sizeof(wchar_t));
+  GlobalUnlock(block);
+  PostMessageW(window_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+  PumpBatchPending();
+}
+
+void Win32BatchWindow::Paste(const std::string& clipboard_utf8, const std::string& save_as_utf8) {
+  SetClipboardText(window_->Handle(), list::WideFromUtf8(clipboard_utf8));
+  std::atomic<bool> answered{false};
+  std::thread answering([&] {
+    AnswerSaveDialog(WideFromGbk(batch::SavePastedTitle()), list::WideFromUtf8(save_as_utf8));
+    answered = true;
+  });
+  SetFocus(Controls().table);
+  {
+    const HeldKey control(VK_CONTROL);
+    PostMessageW(Controls().table, WM_KEYDOWN, 'V', 1);
+    PumpBatchPending();
+  }
+  PostMessageW(Controls().table, WM_KEYUP, 'V', static_cast<LPARAM>(1 | (3u << 30)));
+  PumpBatchUntil([&] { return answered.load(); });
+  answering.join();
+}
+
+void Win32BatchWindow::Close() {
+  PostMessageW(window_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void Win32BatchWindow::AnswerClose(bool yes) {
+  if (HWND question = CloseQuestion()) {
+    PostMessageW(question, WM_COMMAND, MAKEWPARAM(yes ? IDYES : IDNO, BN_CLICKED), 0);
+  }
+}
+
+bool Win32BatchWindow::RunUntil(const std::function<bool()>& done) {
+  return PumpBatchUntil(done);
+}
+
+}  // namespace vq::test
