@@ -343,12 +343,26 @@ HWND BatchWindow::ProblemsBox() const {
 
 bool BatchWindow::TakeKey(const MSG& message) {
   HWND window = controls_.window;
-  if (message.message != WM_KEYDOWN || message.wParam != 'V' || window == nullptr) return false;
+  if (message.message != WM_KEYDOWN || window == nullptr) return false;
   if (message.hwnd != window && !IsChild(window, message.hwnd)) return false;
-  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
-  if (IsEditBox(message.hwnd)) return false;  // the box's own paste
-  Paste();
-  return true;
+  if (GetKeyState(VK_MENU) < 0) return false;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (message.wParam == 'V' && control && !IsEditBox(message.hwnd)) {  // else the box's own
+    Paste();
+    return true;
+  }
+  // Enter on a button presses it, however the button got the focus (the dialog keys press only
+  // the default button, which a click or SetFocus does not make it).
+  if (message.wParam == VK_RETURN && !control) {
+    const auto& buttons = controls_.buttons;
+    if (std::find(buttons.begin(), buttons.end(), message.hwnd) != buttons.end() &&
+        IsWindowEnabled(message.hwnd)) {
+      SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(message.hwnd), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(message.hwnd));
+      return true;
+    }
+  }
+  return false;
 }
 
 void BatchWindow::Paste() {

@@ -57,7 +57,7 @@ class BatchWindow final : private BatchView {
   [[nodiscard]] const TaskBar& TaskBarButton() const { return task_bar_; }
 
   // The keys the window takes before the dialog keys and the controls: Ctrl+V outside the edit
-  // boxes. True when taken. The window's thread, from the message loop.
+  // boxes, Enter on a button. True when taken. The window's thread, from the message loop.
   bool TakeKey(const MSG& message);
 
   // The batch window that `any` is or belongs to; null when none.
