@@ -14,7 +14,8 @@ constexpr std::string_view kHelp =
     "\n"
     "  LIST                    the list of plates to open at start (.txt or .csv)\n"
     "  --service HOST[:PORT]   ask this query service instead of the built-in one\n"
-    "  -h, --help              show this help and exit\n";
+    "  -h, --help              show this help and exit\n"
+    "  --version               show the version and exit\n";
 
 ArgumentsExit Usage(std::string_view problem) {
   return ArgumentsExit{2, "violation-query-batch: " + std::string(problem) +
@@ -39,6 +40,8 @@ std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(
       options_end = true;
     } else if (argument == "-h" || argument == "--help") {
       return ArgumentsExit{0, std::string(kHelp)};
+    } else if (argument == "--version") {
+      return ArgumentsExit{0, "violation-query-batch " VQ_VERSION "\n"};
     } else if (argument == "--service" || argument.starts_with("--service=")) {
       std::string_view host;
       if (argument == "--service") {

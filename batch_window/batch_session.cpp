@@ -55,68 +55,77 @@ void BatchSession::ShowAll() {
 
 void BatchSession::OpenList(const std::string& path_utf8) {
   if (run_.Running()) return;
-  OpenedList opened = OpenListFile(path_utf8);
+  Read(path_utf8, std::nullopt);
+}
+
+void BatchSession::SkipProblems() {
+  if (!awaiting_agreement_ || run_.Running()) return;
+  list::PlateList list = std::move(*awaiting_agreement_);
+  awaiting_agreement_.reset();
+  list.problems.clear();
+  Read(awaiting_path_, std::move(list));
+}
+
+void BatchSession::Read(const std::string& path_utf8, std::optional<list::PlateList> checked) {
+  // A list and its results file may be large: they are read, and the rows made of them, off
+  // this thread. The rows shown stay until then, and no run starts.
+  const std::uint64_t reading = ++readings_started_;
+  reading_awaited_ = reading;
+  auto work = [post = post_, session = this, reading, path = path_utf8,
+               checked = std::move(checked)]() mutable {
+    auto read = std::make_shared<ListReading>();
+    if (checked) {
+      read->opened.read = true;
+      read->opened.list = std::move(*checked);
+    } else {
+      read->opened = OpenListFile(path);
+    }
+    if (read->opened.read && read->opened.list.problems.empty()) {
+      read->rows = RowsOfList(read->opened.list, ReadResults(ResultsPathFor(path)));
+    }
+    post->Post([session, reading, path, read] { session->ListRead(reading, path, *read); });
+  };
+  if (!StartDetachedThread(work)) work();
+  ShowAll();
+}
+
+void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
+                            ListReading& read) {
+  if (reading != reading_awaited_) return;  // a later list was opened meanwhile
+  reading_awaited_ = 0;
+  OpenedList& opened = read.opened;
   if (!opened.read) {
     view_.ShowNotice(AboutFile(path_utf8, opened.error));
-    return;
+  } else if (!opened.list.problems.empty()) {
+    AskAboutProblems(path_utf8, std::move(opened.list));
+  } else {
+    results_path_ = ResultsPathFor(path_utf8);
+    plates_ = std::move(opened.list.plates);
+    rows_.Reset(std::move(read.rows));
+    view_.RowsReset();
+    view_.ShowSummary(Text());
   }
-  if (opened.list.problems.empty()) {
-    TakeList(opened.list, path_utf8);
-    return;
-  }
-  // Nothing is taken, and so nothing sent, until the user agrees to leave these lines out.
-  // A list of thousands of bad lines (not a list at all, most likely) shows its first ones.
+  ShowAll();
+}
+
+void BatchSession::AskAboutProblems(const std::string& path_utf8, list::PlateList list) {
+  // Nothing is taken, and so nothing sent, until the user agrees to leave these lines out. A
+  // list of thousands of bad lines (not a list at all, most likely) shows its first ones.
   std::string lines;
-  const std::size_t problems = opened.list.problems.size();
+  const std::size_t problems = list.problems.size();
   for (std::size_t i = 0; i < std::min(problems, kProblemLinesShown); ++i) {
-    lines += ProblemLineText(opened.list.problems[i]).View();
+    lines += ProblemLineText(list.problems[i]).View();
     lines += '\n';
   }
   if (problems > kProblemLinesShown) {
     lines += MoreProblemLinesText(static_cast<std::int64_t>(problems - kProblemLinesShown)).View();
     lines += '\n';
   }
-  const Text question = ProblemsQuestion(static_cast<std::int64_t>(opened.list.problems.size()),
-                                         static_cast<std::int64_t>(opened.list.plates.size()));
-  awaiting_agreement_ = std::move(opened.list);
+  const Text question = ProblemsQuestion(static_cast<std::int64_t>(problems),
+                                         static_cast<std::int64_t>(list.plates.size()));
+  awaiting_agreement_ = std::move(list);
   awaiting_path_ = path_utf8;
   view_.AskToSkipProblems(question, Text(lines));
-}
-
-void BatchSession::SkipProblems() {
-  if (!awaiting_agreement_) return;
-  const list::PlateList list = std::move(*awaiting_agreement_);
-  awaiting_agreement_.reset();
-  TakeList(list, awaiting_path_);
-}
-
-void BatchSession::TakeList(const list::PlateList& list, const std::string& path_utf8) {
-  if (run_.Running()) return;
-  results_path_ = ResultsPathFor(path_utf8);
-  plates_ = list.plates;
-  rows_.Reset(RowsOfList(list, {}));
-  view_.RowsReset();
-  view_.ShowSummary(Text());
-  // The results file may be large: it is read, and the rows made from it, off this thread; no run
-  // starts until they are shown.
-  const std::uint64_t reading = ++readings_started_;
-  reading_awaited_ = reading;
-  const bool started =
-      StartDetachedThread([post = post_, session = this, reading, list, path = results_path_] {
-        auto rows = std::make_shared<std::vector<BatchRow>>(RowsOfList(list, ReadResults(path)));
-        post->Post(
-            [session, reading, rows] { session->ShowEarlierResults(reading, std::move(*rows)); });
-      });
-  if (!started) ShowEarlierResults(reading, RowsOfList(list, ReadResults(results_path_)));
-  ShowAll();
-}
-
-void BatchSession::ShowEarlierResults(std::uint64_t reading, std::vector<BatchRow> rows) {
-  if (reading != reading_awaited_) return;  // a later list was opened meanwhile
-  reading_awaited_ = 0;
-  rows_.Reset(std::move(rows));
-  view_.RowsReset();
-  ShowAll();
 }
 
 void BatchSession::Press(Action action) {
@@ -154,7 +163,12 @@ void BatchSession::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::
   plan.results_path = results_path_;
   plan.round = round;
   plan.pacing = view_.ChosenPacing();
+  // The rows to be asked wait again, so that the progress counts what this run has settled.
+  std::vector<RowUpdate> waiting(plan.rows.size());
+  for (std::size_t i = 0; i < plan.rows.size(); ++i) waiting[i].row = plan.rows[i];
   if (!run_.Start(std::move(plan))) return;
+  std::vector<std::size_t> places;
+  ShowChanged(rows_.Apply(waiting, places), places);
   view_.ShowSummary(Text());
   ShowAll();
 }

@@ -22,9 +22,11 @@ void WindowPost::Post(std::function<void()> call) {
   std::lock_guard lock(mutex_);
   // Delivered under the lock: the window cannot go (MarkGone takes the lock first) meanwhile.
   if (!open_) return;
-  Deliver([post = shared_from_this(), call = std::move(call)] {
+  // A weak hold: a queue a body keeps inside its post must not keep the post alive.
+  Deliver([weak = weak_from_this(), call = std::move(call)] {
     // Checked again: the call may have waited in the queue while the window went.
-    if (post->IsOpen()) call();
+    const auto post = weak.lock();
+    if (post && post->IsOpen()) call();
   });
 }
 

@@ -121,6 +121,12 @@ void BatchWindow::BuildControls() {
   // Rows of one height: the view never measures rows it does not draw.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->horizontalHeader()->setStretchLastSection(true);
+  // A check's time stays on one line: its column is as wide as one.
+  table_->setWordWrap(false);
+  table_->horizontalHeader()->resizeSection(
+      static_cast<int>(Column::kAskedAt),
+      table_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00T00:00:00+00:00")) +
+          2 * table_->fontMetrics().averageCharWidth());
   layout->addWidget(table_, 1);
 
   progress_ = new QProgressBar;

@@ -9,18 +9,19 @@
 
 #include "batch_window/batch_arguments.h"
 #include "batch_window/qt/batch_window.h"
+#include "ui/qt/start_failure.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  std::vector<std::string> arguments;
-  for (const QString& argument : QApplication::arguments()) {
-    arguments.push_back(argument.toUtf8().toStdString());
-  }
-  const auto read = vq::batch::ReadBatchArguments(arguments);
+  // Read before Qt starts, so that --help, --version and a mistake need no display.
+  const auto read = vq::batch::ReadBatchArguments(std::vector<std::string>(argv, argv + argc));
   if (const auto* exit = std::get_if<vq::batch::ArgumentsExit>(&read)) {
     std::fputs(exit->text.c_str(), exit->exit_code == 0 ? stdout : stderr);
     return exit->exit_code;
   }
+  // No display: a clear fatal error instead of Qt's abort.
+  vq::BeginStartFailureWatch();
+  QApplication app(argc, argv);
+  vq::EndStartFailureWatch();
   auto* window = new vq::batch::BatchWindow(std::get<vq::batch::BatchWindowSetup>(read));
   window->show();
   QApplication::exec();

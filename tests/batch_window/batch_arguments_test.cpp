@@ -44,6 +44,7 @@ TEST(BatchArguments, HelpAndMistakesEndWithTheirCode) {
   const Case cases[] = {
       {{"p", "--help"}, 0, "Usage: violation-query-batch"},
       {{"p", "-h", "fleet.txt"}, 0, "Usage: violation-query-batch"},
+      {{"p", "--version"}, 0, "violation-query-batch 1."},
       {{"p", "a.txt", "b.txt"}, 2, "one list at a time"},
       {{"p", "--service"}, 2, "--service needs HOST[:PORT]"},
       {{"p", "--service", "bad host:x"}, 2, "--service: not a host"},

@@ -104,6 +104,7 @@ TEST(BatchSession, AListOfManyBadLinesShowsTheFirstHundred) {
   std::u8string list = u8"京A00001\n";
   for (int i = 0; i < 150; ++i) list += u8"not a plate\n";
   f.session.OpenList(f.Write("fleet.txt", list));
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.view.problem_lines_.Empty(); }));
   const std::string lines = GbkToUtf8(f.view.problem_lines_);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 101);
   EXPECT_TRUE(lines.starts_with(std::string(Utf8(u8"第 2 行：not a plate"))));
@@ -112,9 +113,9 @@ TEST(BatchSession, AListOfManyBadLinesShowsTheFirstHundred) {
       << lines;
   EXPECT_EQ(f.session.Rows().RowCount(), 0u);
   f.session.SkipProblems();
-  EXPECT_EQ(f.session.Rows().RowCount(), 1u);
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().RowCount() == 1; }));
   f.session.SkipProblems();  // a second answer finds nothing waiting
-  EXPECT_EQ(f.session.Rows().RowCount(), 1u);
+  EXPECT_FALSE(f.session.Loading());
 }
 
 TEST(BatchSession, APastedListThatCannotBeSavedIsANotice) {
@@ -131,6 +132,7 @@ TEST(BatchSession, APastedListThatCannotBeSavedIsANotice) {
   const std::string there = (f.folder / "pasted.txt").string();
   f.session.SavePastedAs(there);
   EXPECT_EQ(test::ReadWhole(f.folder / "pasted.txt"), Utf8(u8"沪A00002\r\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.session.Loading(); }));
   EXPECT_EQ(f.session.ResultsPath(), (f.folder / "pasted.results.csv").string());
 
   // Nothing that is a plate, nothing asked.

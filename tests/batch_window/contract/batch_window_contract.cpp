@@ -104,9 +104,9 @@ TEST_P(BatchWindowContract, BadLinesAreShownAndNothingIsSentUntilAgreed) {
 
     window->AnswerProblems(skip);
     EXPECT_TRUE(window->RunUntil([&] { return window->ProblemsQuestionShown().Empty(); }));
+    WaitLoaded(*window);
     EXPECT_EQ(window->ShownRows(), skip ? 2 : 0);
     if (!skip) continue;
-    WaitLoaded(*window);
     window->Press(Action::kStart);
     RunToEnd(*window);
   }
@@ -207,6 +207,8 @@ TEST_P(BatchWindowContract, RecheckAllGivesASecondRoundWithTheChangesShown) {
   window->Press(Action::kStart);
   RunToEnd(*window);
   window->Press(Action::kRecheckAll);
+  // The new round's plates wait again: its progress starts from nothing.
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (0/3)"));
   RunToEnd(*window);
   EXPECT_EQ(Asked(), (std::map<std::string, int>{{"U00001", 2}, {"D00003", 2}, {"A00005", 2}}));
   EXPECT_EQ(window->Summary(), Gbk(u8"查询完毕：已查 3，失败 0；比上次多 1，少 1，不变 1，首次 0\n"
