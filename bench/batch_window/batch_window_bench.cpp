@@ -19,9 +19,9 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "bench/batch_window/phase_options.h"
 #include "bench/batch_window/window_phase.h"
 #include "bench/cli/plate_lists.h"
 #include "bench/cli/timed_child.h"
@@ -30,56 +30,10 @@
 namespace vq::bench {
 namespace {
 
-constexpr std::size_t kDefaultPlates = 10000;
 constexpr double kStallGoalMs = 50;
 constexpr double kMemoryGoalMib = 64;
 constexpr double kKibPerMib = 1024;
 constexpr double kUsPerMs = 1000;
-
-struct Options {
-  std::string service;
-  std::size_t plates = kDefaultPlates;
-  // A phase of this process's own, when started by the benchmark.
-  bool is_phase = false;
-  WindowPhaseSetup phase;
-};
-
-int Usage() {
-  std::fputs("usage: batch_window_bench --service HOST:PORT [--plates N]\n", stderr);
-  return 2;
-}
-
-bool ReadOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view name = argv[i];
-    if (i + 1 == argc) return false;
-    const std::string value = argv[++i];
-    if (name == "--service") {
-      options.service = value;
-      options.phase.service = value;
-    } else if (name == "--plates") {
-      options.plates = std::strtoull(value.c_str(), nullptr, 10);
-    } else if (name == "--phase") {
-      options.is_phase = true;
-      if (value == "empty") {
-        options.phase.phase = WindowPhase::kEmpty;
-      } else if (value == "idle") {
-        options.phase.phase = WindowPhase::kIdle;
-      } else if (value == "run") {
-        options.phase.phase = WindowPhase::kRun;
-      } else {
-        return false;
-      }
-    } else if (name == "--list") {
-      options.phase.list_path = value;
-    } else if (name == "--idle-seconds") {
-      options.phase.idle_seconds = std::strtod(value.c_str(), nullptr);
-    } else {
-      return false;
-    }
-  }
-  return !options.service.empty() && options.plates > 0;
-}
 
 // A phase's figures ("name value" lines) and its process's peak memory.
 struct PhaseResult {
@@ -95,12 +49,13 @@ struct PhaseResult {
   [[nodiscard]] double Ms(const std::string& name) const { return Get(name) / kUsPerMs; }
 };
 
-PhaseResult RunPhaseProcess(const std::filesystem::path& folder, const std::string& phase,
-                            std::vector<std::string> arguments) {
+PhaseResult RunPhaseProcess(const Options& options, const std::filesystem::path& folder,
+                            const std::string& phase, std::vector<std::string> arguments) {
   const std::filesystem::path output = folder / (phase + ".out");
   const std::filesystem::path errors = folder / (phase + ".err");
-  std::vector<std::string> command{std::filesystem::read_symlink("/proc/self/exe").string(),
-                                   "--phase", phase};
+  std::vector<std::string> command = options.phase_command;
+  if (command.empty()) command.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
+  command.insert(command.end(), {"--phase", phase});
   command.insert(command.end(), arguments.begin(), arguments.end());
   const TimedRun run = RunTimed(command, output.string(), errors.string());
   PhaseResult result;
@@ -134,19 +89,25 @@ int Bench(const Options& options) {
   test::WriteWhole(list, PlateListUtf8(GeneratePlates(options.plates)));
   const std::vector<std::string> common{"--service", options.service, "--list", list.string()};
 
-  std::printf("batch window, %zu plates, stand-in service at %s, platform %s\n", options.plates,
-              options.service.c_str(),
-              std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "xcb");
+  std::string runner = "platform ";
+  runner += std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "xcb";
+  if (!options.phase_command.empty()) {
+    runner = "phases run by";
+    for (const std::string& word : options.phase_command) runner += " " + word;
+  }
+  std::printf("batch window, %zu plates, stand-in service at %s, %s\n", options.plates,
+              options.service.c_str(), runner.c_str());
   std::fflush(stdout);
-  const PhaseResult run = RunPhaseProcess(folder.Path(), "run", common);
+  const PhaseResult run = RunPhaseProcess(options, folder.Path(), "run", common);
   if (!run.ok || std::isnan(run.Get("found")) || std::isnan(run.Get("failed"))) return 1;
   const double run_seconds = run.Get("run_seconds");
   std::vector<std::string> idle_arguments = common;
   idle_arguments.insert(idle_arguments.end(), {"--idle-seconds", std::to_string(run_seconds)});
   // The idle window opens the same list with no results beside it, as the run did.
   std::filesystem::remove(folder / "fleet.results.csv");
-  const PhaseResult idle = RunPhaseProcess(folder.Path(), "idle", idle_arguments);
-  const PhaseResult empty = RunPhaseProcess(folder.Path(), "empty", {"--service", options.service});
+  const PhaseResult idle = RunPhaseProcess(options, folder.Path(), "idle", idle_arguments);
+  const PhaseResult empty =
+      RunPhaseProcess(options, folder.Path(), "empty", {"--service", options.service});
   if (!idle.ok || !empty.ok) return 1;
 
   const auto found = static_cast<std::size_t>(run.Get("found"));
