@@ -119,6 +119,23 @@ void SetFont(HWND control, HFONT font) {
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+struct OwnedBoxSearch {
+  HWND owner;
+  HWND box;
+};
+
+BOOL CALLBACK FindOwnedProblemsBox(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<OwnedBoxSearch*>(parameter);
+  if (!IsProblemsBox(window) || GetWindow(window, GW_OWNER) != search->owner) return TRUE;
+  search->box = window;
+  return FALSE;
+}
+
+BOOL CALLBACK SetFontOfChild(HWND control, LPARAM font) {
+  SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  return TRUE;
+}
+
 bool IsEditBox(HWND control) {
   wchar_t name[8] = {};
   GetClassNameW(control, name, 8);
@@ -324,20 +341,9 @@ void BatchWindow::LayOut() {
 }
 
 HWND BatchWindow::ProblemsBox() const {
-  struct Search {
-    HWND owner;
-    HWND box;
-  } search{controls_.window, nullptr};
+  OwnedBoxSearch search{controls_.window, nullptr};
   if (search.owner == nullptr) return nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM parameter) {
-        auto* found = reinterpret_cast<Search*>(parameter);
-        if (!IsProblemsBox(window) || GetWindow(window, GW_OWNER) != found->owner) return TRUE;
-        found->box = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumThreadWindows(GetCurrentThreadId(), FindOwnedProblemsBox, reinterpret_cast<LPARAM>(&search));
   return search.box;
 }
 
@@ -574,13 +580,7 @@ LRESULT BatchWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       dpi_ = HIWORD(wparam);
       font_ = MessageFont(dpi_);
       measure_ = MeasureIn(font_.get(), dpi_);
-      EnumChildWindows(
-          window,
-          [](HWND control, LPARAM font) {
-            SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(font_.get()));
+      EnumChildWindows(window, SetFontOfChild, reinterpret_cast<LPARAM>(font_.get()));
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
