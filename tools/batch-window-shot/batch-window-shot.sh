@@ -6,8 +6,10 @@
 # own, driven by key presses. Builds what it runs in the build folder, then prints the picture's
 # path.
 #
-#   tools/batch-window-shot/batch-window-shot.sh [OUTPUT.png] [BUILD_DIR]
+#   tools/batch-window-shot/batch-window-shot.sh [OUTPUT.png] [BUILD_DIR] [WINDOWS_BUILD_DIR]
 #     defaults: docs/screenshots/linux-batch-window.png, build/linux
+#     with WINDOWS_BUILD_DIR (build/windows) the window is the Windows one, under Wine; the
+#     service and the command line stay the Linux build's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -15,7 +17,9 @@ source scripts/lib/display.sh
 source scripts/lib/window-facts.sh
 output=$(realpath -m "${1:-docs/screenshots/linux-batch-window.png}")
 build=${2:-build/linux}
+windows_build=${3:-}
 cmake --build "$build" -j 2 --target violation-query-batch violation-query-cli query-service >/dev/null
+[[ -z $windows_build ]] || cmake --build "$windows_build" -j 2 --target violation-query-batch >/dev/null
 load_window_facts "$build"
 
 work=$(mktemp -d)
@@ -100,14 +104,22 @@ head -n 1 "$work/fleet.txt" >"$work/first.txt"
   --out "$work/fleet.results.csv" --new-round 2>/dev/null
 start_virtual_display
 pids+=("$virtual_display_pid")
-"$build/batch_window/qt/violation-query-batch" --service "$address" "$work/fleet.txt" \
-  >"$work/window.out" 2>&1 &
+if [[ -n $windows_build ]]; then
+  # The list by the path Wine gives the Unix one, on drive Z:. Beijing time written as the
+  # Windows C runtime reads TZ, which knows no zone names.
+  TZ=CST-8 scripts/wine-run "$windows_build/batch_window/win32/violation-query-batch.exe" \
+    --service "$address" "Z:${work//\//\\}\\fleet.txt" >"$work/window.out" 2>&1 &
+else
+  "$build/batch_window/qt/violation-query-batch" --service "$address" "$work/fleet.txt" \
+    >"$work/window.out" 2>&1 &
+fi
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$batch_window_title \\(1/20\\)\$" |
   head -n 1)
 [[ -n $window ]] || { echo "the window did not appear" >&2; cat "$work/window.out" >&2; exit 1; }
-# Tall enough for all 20 rows.
-xdotool windowsize --sync "$window" 960 860
+# Tall enough for all 20 rows (the Windows window opens so; Wine without a window manager keeps
+# the size it asked for).
+[[ -n $windows_build ]] || xdotool windowsize --sync "$window" 960 860
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 # 打开名单… has the focus; one Tab reaches 开始.
