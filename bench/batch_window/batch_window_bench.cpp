@@ -126,6 +126,13 @@ int Bench(const Options& options) {
   std::printf("  %-26s %7.1f MiB\n", "the run", run.peak_mib);
   std::printf("  %-26s %7.1f MiB\n", "idle, list open", idle.peak_mib);
   std::printf("  %-26s %7.1f MiB\n", "empty window (baseline)", empty.peak_mib);
+  if (!std::isnan(run.Get("peak_working_set_kib"))) {
+    std::printf("  the program's own count (peak working set): run %.1f MiB, idle %.1f MiB, "
+                "empty %.1f MiB\n",
+                run.Get("peak_working_set_kib") / kKibPerMib,
+                idle.Get("peak_working_set_kib") / kKibPerMib,
+                empty.Get("peak_working_set_kib") / kKibPerMib);
+  }
   std::printf("  peak in the run: %.1f MiB, %.2fx the empty window's; goal <= %.0f MiB: %s\n",
               run.peak_mib, run.peak_mib / empty.peak_mib, kMemoryGoalMib,
               Verdict(run.peak_mib <= kMemoryGoalMib).c_str());

@@ -5,8 +5,10 @@
 # memory against the empty window's, each with its goal. Builds nothing: build the linux preset's
 # batch_window_bench and query-service first.
 #
-#   bench/batch_window/run-batch-bench.sh [--virtual-display] [BUILD_DIR] [-- BENCH_OPTIONS]
+#   bench/batch_window/run-batch-bench.sh [--virtual-display | --wine] [BUILD_DIR] [-- BENCH_OPTIONS]
 #     --virtual-display  on an Xvfb display of its own (xcb) instead of the offscreen platform
+#     --wine             the Win32 window under Wine on an Xvfb display of its own (build the
+#                        windows preset's batch_window_phase first)
 #     BUILD_DIR          default build/linux
 #     BENCH_OPTIONS      passed on, such as --plates 20000
 set -euo pipefail
@@ -14,8 +16,14 @@ cd "$(dirname "$0")/../.."
 source scripts/lib/display.sh
 
 virtual=false
+wine_phase=
 if [[ ${1:-} == --virtual-display ]]; then
   virtual=true
+  shift
+elif [[ ${1:-} == --wine ]]; then
+  virtual=true
+  wine_phase=build/windows/bench/batch_window/batch_window_phase.exe
+  [[ -f $wine_phase ]] || { echo "missing $wine_phase: build the windows preset's batch_window_phase first" >&2; exit 1; }
   shift
 fi
 build=build/linux
@@ -58,4 +66,10 @@ if $virtual; then
 else
   export QT_QPA_PLATFORM=offscreen
 fi
-"$bench" --service "$address" "$@"
+if [[ -n $wine_phase ]]; then
+  source scripts/lib/wine.sh
+  make_wine_prefix
+  "$bench" --service "$address" --phase-command "wine $wine_phase" "$@"
+else
+  "$bench" --service "$address" "$@"
+fi
