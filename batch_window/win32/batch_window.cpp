@@ -657,7 +657,15 @@ void BatchWindow::RowsReset() {
 
 void BatchWindow::RowsChanged(std::size_t first_place, std::size_t last_place) {
   if (controls_.table == nullptr) return;
-  SendMessageW(controls_.table, LVM_REDRAWITEMS, first_place, static_cast<LPARAM>(last_place));
+  // Only the rows in view are drawn again: the list view invalidates item by item, and a run's
+  // start changes every row of a list of thousands.
+  const auto top = static_cast<std::size_t>(SendMessageW(controls_.table, LVM_GETTOPINDEX, 0, 0));
+  const auto per_page =
+      static_cast<std::size_t>(SendMessageW(controls_.table, LVM_GETCOUNTPERPAGE, 0, 0));
+  const std::size_t first = std::max(first_place, top);
+  const std::size_t last = std::min(last_place, top + per_page);  // the partly shown row too
+  if (first > last) return;
+  SendMessageW(controls_.table, LVM_REDRAWITEMS, first, static_cast<LPARAM>(last));
 }
 
 void BatchWindow::ShowStatus(const StatusShown& status) {

@@ -78,9 +78,10 @@ std::string Verdict(bool met) {
 
 void PrintStallLine(const char* label, const PhaseResult& phase, const std::string& prefix) {
   std::printf(
-      "  %-26s longest %7.1f ms   99th percentile %6.1f ms   mean %5.2f ms   (%.0f probes)\n",
-      label, phase.Ms(prefix + "_longest_us"), phase.Ms(prefix + "_p99_us"),
-      phase.Ms(prefix + "_mean_us"), phase.Get(prefix + "_probes"));
+      "  %-26s longest %7.1f ms (at %.1f s)   99th percentile %6.1f ms   mean %5.2f ms   (%.0f "
+      "probes)\n",
+      label, phase.Ms(prefix + "_longest_us"), phase.Get(prefix + "_longest_at_ms") / kUsPerMs,
+      phase.Ms(prefix + "_p99_us"), phase.Ms(prefix + "_mean_us"), phase.Get(prefix + "_probes"));
 }
 
 int Bench(const Options& options) {
@@ -127,11 +128,11 @@ int Bench(const Options& options) {
   std::printf("  %-26s %7.1f MiB\n", "idle, list open", idle.peak_mib);
   std::printf("  %-26s %7.1f MiB\n", "empty window (baseline)", empty.peak_mib);
   if (!std::isnan(run.Get("peak_working_set_kib"))) {
-    std::printf("  the program's own count (peak working set): run %.1f MiB, idle %.1f MiB, "
-                "empty %.1f MiB\n",
-                run.Get("peak_working_set_kib") / kKibPerMib,
-                idle.Get("peak_working_set_kib") / kKibPerMib,
-                empty.Get("peak_working_set_kib") / kKibPerMib);
+    std::printf(
+        "  the program's own count (peak working set): run %.1f MiB, idle %.1f MiB, "
+        "empty %.1f MiB\n",
+        run.Get("peak_working_set_kib") / kKibPerMib, idle.Get("peak_working_set_kib") / kKibPerMib,
+        empty.Get("peak_working_set_kib") / kKibPerMib);
   }
   std::printf("  peak in the run: %.1f MiB, %.2fx the empty window's; goal <= %.0f MiB: %s\n",
               run.peak_mib, run.peak_mib / empty.peak_mib, kMemoryGoalMib,

@@ -18,6 +18,9 @@ struct StallProbe::State {
   bool stopping = false;
   std::atomic<std::int64_t> posted{0};
   std::vector<Clock::duration> lateness;  // one per call run, under `mutex`
+  Clock::time_point started;
+  Clock::duration longest{0};
+  Clock::time_point longest_posted;
 };
 
 StallProbe::StallProbe(Post post, std::chrono::microseconds period)
@@ -30,6 +33,7 @@ StallProbe::~StallProbe() {
 void StallProbe::Start() {
   if (poster_.joinable()) return;
   state_->stopping = false;
+  state_->started = Clock::now();
   poster_ = std::thread([state = state_, post = post_, period = period_] {
     Clock::time_point next = Clock::now();
     std::unique_lock lock(state->mutex);
@@ -41,6 +45,10 @@ void StallProbe::Start() {
         const Clock::duration late = Clock::now() - posted_at;
         const std::lock_guard ran_lock(state->mutex);
         state->lateness.push_back(late);
+        if (late > state->longest) {
+          state->longest = late;
+          state->longest_posted = posted_at;
+        }
       });
       // A probe thread that was itself held up goes on from now rather than posting a burst.
       next = std::max(next + period, Clock::now());
@@ -67,11 +75,13 @@ bool StallProbe::AllRan() const {
 
 StallFigures StallProbe::Figures() const {
   std::vector<Clock::duration> lateness;
+  StallFigures figures;
   {
     const std::lock_guard lock(state_->mutex);
     lateness = state_->lateness;
+    figures.longest_at = std::chrono::duration_cast<std::chrono::milliseconds>(
+        state_->longest_posted - state_->started);
   }
-  StallFigures figures;
   figures.posted = state_->posted.load();
   figures.ran = static_cast<std::int64_t>(lateness.size());
   if (lateness.empty()) return figures;

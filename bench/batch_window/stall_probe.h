@@ -18,6 +18,7 @@ struct StallFigures {
   std::chrono::microseconds longest{0};
   std::chrono::microseconds p99{0};  // 99 calls in 100 ran at most this late
   std::chrono::microseconds mean{0};
+  std::chrono::milliseconds longest_at{0};  // when the longest stall began, from Start()
 };
 
 class StallProbe {

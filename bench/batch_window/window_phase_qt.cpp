@@ -59,6 +59,7 @@ void PrintStalls(StallProbe& probe, const char* name) {
   std::printf("%s_p99_us %lld\n", name, static_cast<long long>(figures.p99.count()));
   std::printf("%s_mean_us %lld\n", name, static_cast<long long>(figures.mean.count()));
   std::printf("%s_probes %lld\n", name, static_cast<long long>(figures.ran));
+  std::printf("%s_longest_at_ms %lld\n", name, static_cast<long long>(figures.longest_at.count()));
 }
 
 int Failed(const char* what) {
