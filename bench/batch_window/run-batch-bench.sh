@@ -69,7 +69,10 @@ fi
 if [[ -n $wine_phase ]]; then
   source scripts/lib/wine.sh
   make_wine_prefix
-  "$bench" --service "$address" --phase-command "wine $wine_phase" "$@"
+  # Measured as shipped: the packages' programs carry no debugging information, which Wine would
+  # otherwise read into memory with the rest of the image.
+  x86_64-w64-mingw32-strip -o "$work/batch_window_phase.exe" "$wine_phase"
+  "$bench" --service "$address" --phase-command "wine $work/batch_window_phase.exe" "$@"
 else
   "$bench" --service "$address" "$@"
 fi
