@@ -120,6 +120,7 @@ void BatchWindow::BuildControls() {
   table_->setAccessibleName(Shown(TableName()));
   // Rows of one height: the view never measures rows it does not draw.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   table_->horizontalHeader()->setStretchLastSection(true);
   // A check's time stays on one line: its column is as wide as one.
   table_->setWordWrap(false);
