@@ -45,8 +45,8 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text ProblemsQuestion(std::int64_t bad, std::int64_t good);  // 有 N 行… 其余 M 个…
 // After the first lines shown, how many more there are: ……另有 N 行
 [[nodiscard]] Text MoreProblemLinesText(std::int64_t more);
-[[nodiscard]] Text SkipProblemsText();                                     // 跳过这些行
-[[nodiscard]] Text CancelText();                                           // 取消
+[[nodiscard]] Text SkipProblemsText();  // 跳过这些行
+[[nodiscard]] Text CancelText();        // 取消
 
 // Why a list or the results could not be read (after the file's name).
 [[nodiscard]] Text NoSuchFileText();       // 找不到文件

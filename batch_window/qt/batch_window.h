@@ -32,6 +32,7 @@ class BatchWindow final : public QMainWindow, private BatchView {
   BatchWindow& operator=(const BatchWindow&) = delete;
 
   [[nodiscard]] BatchSession& Session() { return session_; }
+  [[nodiscard]] const BatchSession& Session() const { return session_; }
   [[nodiscard]] const BatchModel& Rows() const { return session_.Rows(); }
   [[nodiscard]] bool Running() const { return session_.Running(); }
   [[nodiscard]] bool Loading() const { return session_.Loading(); }

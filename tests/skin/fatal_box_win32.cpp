@@ -3,28 +3,10 @@
 #include <string>
 
 #include "tests/skin/child_run.h"
+#include "tests/support/windows_win32.h"
 
 namespace vq::test {
 namespace {
-
-struct BoxSearch {
-  DWORD process_id;
-  HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<BoxSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t class_name[16] = {};
-  GetClassNameW(window, class_name, 16);
-  if (owner == search->process_id && std::wstring(class_name) == L"#32770" &&
-      IsWindowVisible(window)) {
-    search->box = window;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 // The message of a message box is its static control 0xFFFF; read as GBK.
 std::string BoxMessage(HWND box) {
@@ -47,11 +29,10 @@ bool CanAnswerErrorBoxes() {
 }
 
 std::string AnswerFatalBox(const ChildProcess& child, const std::string&) {
-  BoxSearch search{child.Id(), nullptr};
-  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-  if (search.box == nullptr) return {};
-  std::string message = BoxMessage(search.box);
-  PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+  HWND box = FindVisibleWindow(child.Id(), L"#32770");
+  if (box == nullptr) return {};
+  std::string message = BoxMessage(box);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
   return message;
 }
 

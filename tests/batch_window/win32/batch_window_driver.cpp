@@ -18,6 +18,7 @@
 #include "batch_window/win32/pacing_input.h"
 #include "batch_window/win32/problems_box.h"
 #include "list_engine/wide_text_win32.h"
+#include "tests/support/windows_win32.h"
 #include "ui/win32/gbk_wide.h"
 
 namespace vq::test {
@@ -30,26 +31,6 @@ std::wstring WideText(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-struct Search {
-  const wchar_t* class_name;
-  const std::wstring* title;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<Search*>(parameter);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-      lstrcmpiW(name, search->class_name) == 0 && WideText(window) == *search->title) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 // The box where a file dialog takes the file's name: the edit of its name combo box, or its
@@ -94,28 +75,15 @@ void SetClipboardText(HWND owner, const std::wstring& text) {
 }  // namespace
 
 void PumpBatchPending() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message != WM_QUIT) batch::ProcessBatchMessage(message);
-  }
+  PumpPending(batch::ProcessBatchMessage);
 }
 
 bool PumpBatchUntil(const std::function<bool()>& done, DWORD limit_ms) {
-  const ULONGLONG deadline = GetTickCount64() + limit_ms;
-  for (;;) {
-    PumpBatchPending();
-    if (done()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    const auto wait = static_cast<DWORD>(std::min<ULONGLONG>(20, deadline - now));
-    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  }
+  return PumpUntil(done, limit_ms, batch::ProcessBatchMessage);
 }
 
 HWND FindProcessWindow(const wchar_t* class_name, const std::wstring& title) {
-  Search search{class_name, &title, nullptr};
-  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FindVisibleWindow(GetCurrentProcessId(), class_name, &title);
 }
 
 HeldKey::HeldKey(BYTE key) : key_(key) {

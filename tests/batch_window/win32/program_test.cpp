@@ -14,44 +14,17 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
+#include "tests/support/windows_win32.h"
 
 namespace {
 
-// The program's path as Wine sees it: the build's Unix path on drive Z:.
+// The program's path as Wine sees it.
 std::string ProgramPath() {
-  std::string path = "Z:" + std::string(VQ_BATCH_PROGRAM_PATH);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+  return vq::test::WinePath(VQ_BATCH_PROGRAM_PATH);
 }
 
-struct ModuleDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Module = std::unique_ptr<HINSTANCE__, ModuleDeleter>;
-
-Module LoadProgram() {
-  return Module(LoadLibraryExA(ProgramPath().c_str(), nullptr,
-                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-}
-
-struct Search {
-  DWORD process;
-  const wchar_t* class_name;
-  HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<Search*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (owner != search->process || !IsWindowVisible(window) ||
-      lstrcmpiW(name, search->class_name) != 0) {
-    return TRUE;
-  }
-  search->found = window;
-  return FALSE;
+vq::test::Module LoadProgram() {
+  return vq::test::LoadImageOnly(ProgramPath());
 }
 
 // A visible top-level window of `class_name` that belongs to `program`, once it has appeared
@@ -59,9 +32,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
 HWND WindowOf(const vq::test::ChildProcess& program, const wchar_t* class_name,
               int attempts = 600) {
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    Search search{program.Id(), class_name, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
+    if (HWND found = vq::test::FindVisibleWindow(program.Id(), class_name)) return found;
     Sleep(50);
   }
   return nullptr;
@@ -75,7 +46,7 @@ vq::test::ChildStart ProgramStart(std::vector<std::string> arguments) {
 }
 
 TEST(BatchProgram, CarriesItsIconVersionAndManifest) {
-  const Module program = LoadProgram();
+  const vq::test::Module program = LoadProgram();
   ASSERT_NE(program, nullptr);
   EXPECT_NE(FindResourceW(program.get(), L"DEFAULT_ICON", RT_GROUP_ICON), nullptr);
   EXPECT_NE(FindResourceW(program.get(), MAKEINTRESOURCEW(1), RT_MANIFEST), nullptr);

@@ -6,6 +6,7 @@
 #include "tests/support/answer_pages.h"
 #include "tests/support/child_process.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/windows_win32.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,21 +15,13 @@
 
 namespace {
 
-// The program's path as Wine sees it: the build's Unix path on drive Z:.
+// The program's path as Wine sees it.
 std::string ProgramPath() {
-  std::string path = "Z:" + std::string(VQ_PROGRAM_PATH);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+  return vq::test::WinePath(VQ_PROGRAM_PATH);
 }
 
-struct ModuleDeleter {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Module = std::unique_ptr<HINSTANCE__, ModuleDeleter>;
-
-Module LoadProgram() {
-  return Module(LoadLibraryExA(ProgramPath().c_str(), nullptr,
-                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+vq::test::Module LoadProgram() {
+  return vq::test::LoadImageOnly(ProgramPath());
 }
 
 BOOL CALLBACK CollectType(HMODULE, LPWSTR type, LONG_PTR types) {
@@ -50,7 +43,7 @@ struct IconGroup {
 #pragma pack(pop)
 
 TEST(Program, CarriesNoApplicationManifest) {
-  const Module program = LoadProgram();
+  const vq::test::Module program = LoadProgram();
   ASSERT_NE(program, nullptr);
   std::vector<ULONG_PTR> types;
   EnumResourceTypesW(program.get(), CollectType, reinterpret_cast<LONG_PTR>(&types));
@@ -61,7 +54,7 @@ TEST(Program, CarriesNoApplicationManifest) {
 }
 
 TEST(Program, ItsIconHasFiveImagesIn32BitColour) {
-  const Module program = LoadProgram();
+  const vq::test::Module program = LoadProgram();
   ASSERT_NE(program, nullptr);
   HRSRC found = FindResourceW(program.get(), L"DEFAULT_ICON", RT_GROUP_ICON);
   ASSERT_NE(found, nullptr);

@@ -6,27 +6,17 @@
 
 #include <algorithm>
 
+#include "tests/support/windows_win32.h"
 #include "ui/win32/message_loop.h"
 
 namespace vq::test {
 
 void PumpPending() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message != WM_QUIT) ProcessMessage(message);
-  }
+  PumpPending(ProcessMessage);
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms) {
-  const ULONGLONG deadline = GetTickCount64() + limit_ms;
-  for (;;) {
-    PumpPending();
-    if (done()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    const auto wait = static_cast<DWORD>(std::min<ULONGLONG>(20, deadline - now));
-    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  }
+  return PumpUntil(done, limit_ms, ProcessMessage);
 }
 
 void PostKey(HWND target, WPARAM key) {

@@ -1,0 +1,37 @@
+// What the Win32 tests share to find windows and programs and to run a thread's messages.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vq::test {
+
+// A visible top-level window of the process `process` whose class is `class_name` (any case)
+// and, when `title` is given, whose title is that; null when there is none now.
+[[nodiscard]] HWND FindVisibleWindow(DWORD process, const wchar_t* class_name,
+                                     const std::wstring* title = nullptr);
+
+// A program of the build as Wine sees it: its Unix path on drive Z:.
+[[nodiscard]] std::string WinePath(std::string_view unix_path);
+
+struct ModuleDeleter {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using Module = std::unique_ptr<HINSTANCE__, ModuleDeleter>;
+
+// The program at `path` loaded for its resources only; null when it cannot be.
+[[nodiscard]] Module LoadImageOnly(const std::string& path);
+
+// Hands this thread's messages to `handle` until `done()` holds (true) or `limit_ms` has passed
+// (false).
+bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms,
+               const std::function<void(const MSG&)>& handle);
+
+// Hands the messages waiting now to `handle`.
+void PumpPending(const std::function<void(const MSG&)>& handle);
+
+}  // namespace vq::test
