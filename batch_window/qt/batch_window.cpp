@@ -21,17 +21,11 @@
 #include <memory>
 #include <utility>
 
+#include "batch_window/pacing_choices.h"
 #include "ui/qt/qt_text.h"
 
 namespace vq::batch {
 namespace {
-
-// The command line's defaults; the boxes change them for the window's runs.
-constexpr double kDefaultPauseSeconds = 2;
-constexpr double kDefaultRateWaitSeconds = 30;
-constexpr int kDefaultRetries = 3;
-constexpr double kLongestWaitSeconds = 3600;
-constexpr int kMostRetries = 10;
 
 QString Shown(const Text& gbk) {
   return ToQString(gbk);

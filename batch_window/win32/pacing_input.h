@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vq::batch {
+#include "batch_window/pacing_choices.h"
 
-inline constexpr double kDefaultPauseSeconds = 2;
-inline constexpr double kDefaultRateWaitSeconds = 30;
-inline constexpr int kDefaultRetries = 3;
-inline constexpr double kLongestWaitSeconds = 3600;
-inline constexpr int kMostRetries = 10;
+namespace vq::batch {
 
 // Decimal seconds ("2", "0.5", " 30 "), to a tenth of a second, within 0..kLongestWaitSeconds.
 [[nodiscard]] double ReadSeconds(std::string_view typed, double fallback);

@@ -22,7 +22,6 @@
 namespace vq::batch {
 namespace {
 
-using test::Gbk;
 using test::Utf8;
 
 // Calls for the window's thread wait here until the test runs them.

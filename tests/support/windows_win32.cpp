@@ -1,5 +1,7 @@
 #include "tests/support/windows_win32.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace vq::test {
@@ -12,13 +14,6 @@ struct Search {
   HWND found;
 };
 
-std::wstring TitleOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<Search*>(parameter);
   DWORD owner = 0;
@@ -27,7 +22,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
   GetClassNameW(window, name, 64);
   if (owner != search->process || !IsWindowVisible(window) ||
       lstrcmpiW(name, search->class_name) != 0 ||
-      (search->title != nullptr && TitleOf(window) != *search->title)) {
+      (search->title != nullptr && WideWindowText(window) != *search->title)) {
     return TRUE;
   }
   search->found = window;
@@ -35,6 +30,24 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
 }
 
 }  // namespace
+
+std::wstring WideWindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring ListCellText(HWND list, int row, int column) {
+  std::wstring text(4096, L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  text.resize(static_cast<std::size_t>(SendMessageW(
+      list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item))));
+  return text;
+}
 
 HWND FindVisibleWindow(DWORD process, const wchar_t* class_name, const std::wstring* title) {
   Search search{process, class_name, title, nullptr};

@@ -10,6 +10,12 @@
 
 namespace vq::test {
 
+// The whole text of a window through the wide interface.
+[[nodiscard]] std::wstring WideWindowText(HWND window);
+
+// The wide text of a list view cell.
+[[nodiscard]] std::wstring ListCellText(HWND list, int row, int column);
+
 // A visible top-level window of the process `process` whose class is `class_name` (any case)
 // and, when `title` is given, whose title is that; null when there is none now.
 [[nodiscard]] HWND FindVisibleWindow(DWORD process, const wchar_t* class_name,

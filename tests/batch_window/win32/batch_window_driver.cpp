@@ -26,13 +26,6 @@ namespace {
 
 using batch::Action;
 
-std::wstring WideText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 // The box where a file dialog takes the file's name: the edit of its name combo box, or its
 // name edit.
 HWND FileNameBox(HWND dialog) {
@@ -102,20 +95,13 @@ void HeldKey::Set(BYTE state) {
 }
 
 Text ControlText(HWND control) {
-  std::wstring text = WideText(control);
+  std::wstring text = WideWindowText(control);
   text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
   return GbkFromWide(text);
 }
 
 Text ListCell(HWND list, int row, int column) {
-  std::wstring text(4096, L'\0');
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  text.resize(static_cast<std::size_t>(SendMessageW(
-      list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item))));
-  return GbkFromWide(text);
+  return GbkFromWide(ListCellText(list, row, column));
 }
 
 std::unique_ptr<Win32BatchWindow> OpenWin32BatchWindow(const std::vector<std::string>& arguments) {

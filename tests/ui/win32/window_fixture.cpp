@@ -37,24 +37,6 @@ void PostClick(HWND target, POINT at, bool right) {
   PostMessageW(target, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, point);
 }
 
-std::wstring WideWindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::wstring ListCellText(HWND list, int row, int column) {
-  std::wstring text(4096, L'\0');
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  text.resize(static_cast<std::size_t>(SendMessageW(
-      list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item))));
-  return text;
-}
-
 int ListItemCount(HWND list) {
   return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }

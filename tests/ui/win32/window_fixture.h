@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/windows_win32.h"
 #include "ui/win32/main_window.h"
 
 namespace vq::test {
@@ -30,11 +31,7 @@ void PostKey(HWND target, WPARAM key);
 // A left (or right) click posted to `target` at a client point.
 void PostClick(HWND target, POINT at, bool right = false);
 
-// The whole text of a window through the wide interface.
-std::wstring WideWindowText(HWND window);
-
-// The wide text of a list view cell.
-std::wstring ListCellText(HWND list, int row, int column);
+// How many rows a list view holds.
 int ListItemCount(HWND list);
 
 // Each test gets a fresh main window, created as the program creates it.
