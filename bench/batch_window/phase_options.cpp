@@ -1,5 +1,6 @@
 #include "bench/batch_window/phase_options.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -23,7 +24,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.service = value;
       options.phase.service = value;
     } else if (name == "--plates") {
-      options.plates = std::strtoull(value.c_str(), nullptr, 10);
+      const char* end = value.data() + value.size();
+      if (std::from_chars(value.data(), end, options.plates).ptr != end) return false;
     } else if (name == "--phase-command") {
       std::istringstream words(value);
       for (std::string word; words >> word;) options.phase_command.push_back(word);
