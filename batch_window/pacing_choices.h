@@ -17,4 +17,14 @@ inline constexpr int kDefaultRetries = kDefaultPacing.retries;
 inline constexpr double kLongestWaitSeconds = 3600;
 inline constexpr int kMostRetries = 10;
 
+// A run's pacing from what the boxes hold; the rest as the command line's.
+[[nodiscard]] inline list::Pacing PacingOf(double pause_seconds, double rate_wait_seconds,
+                                           int retries) {
+  list::Pacing pacing = kDefaultPacing;
+  pacing.pause = list::SecondsDuration(pause_seconds);
+  pacing.rate_wait = list::SecondsDuration(rate_wait_seconds);
+  pacing.retries = retries;
+  return pacing;
+}
+
 }  // namespace vq::batch

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "cli/exit_codes.h"
+#include "list_engine/pacing.h"
 #include "list_engine/printable.h"
 #include "query/query_exchange.h"
 
@@ -18,25 +18,6 @@ namespace {
 
 constexpr double kLongestWaitSeconds = 24 * 3600;
 constexpr std::string_view kHelpHint = "Run with --help for more information.\n";
-
-Clock::duration Seconds(double seconds) {
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// Seconds as people write them: decimal digits with at most one point ("2", "0.5", ".5"). Signs,
-// exponents, hexadecimal, "nan" and "inf" are no number of seconds here, whatever strtod takes.
-std::optional<double> DecimalSeconds(std::string_view text) {
-  if (text.empty() || text.size() > 20 || text == ".") return std::nullopt;
-  bool point = false;
-  for (const char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-  }
-  return std::stod(std::string(text));
-}
 
 std::string SecondsWord(double seconds) {
   if (seconds == 1) return "1 second";
@@ -49,7 +30,7 @@ std::string SecondsWord(double seconds) {
 CLI::Validator SecondsFrom(double least, double most) {
   return CLI::Validator(
       [least, most](const std::string& text) -> std::string {
-        const std::optional<double> seconds = DecimalSeconds(text);
+        const std::optional<double> seconds = list::DecimalSeconds(text);
         const std::string shown = list::PrintableInLine(text);
         if (text.starts_with('-')) return "no negative number of seconds: " + shown;
         if (!seconds) return "not a number of seconds: " + shown + " (write it as 2 or 0.5)";
@@ -234,10 +215,11 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   if (!recheck_after.empty()) {
     options.round_rule = {RoundRule::Kind::kRecheckAfter, *list::ReadRecheckAfter(recheck_after)};
   }
-  options.pacing.pause = Seconds(*DecimalSeconds(pause));
-  options.pacing.rate_wait = Seconds(*DecimalSeconds(rate_wait));
-  options.pacing.retry_wait = Seconds(*DecimalSeconds(retry_wait));
-  options.timeout_ms = static_cast<std::int32_t>(std::max(1.0, *DecimalSeconds(timeout) * 1000));
+  options.pacing.pause = list::SecondsDuration(*list::DecimalSeconds(pause));
+  options.pacing.rate_wait = list::SecondsDuration(*list::DecimalSeconds(rate_wait));
+  options.pacing.retry_wait = list::SecondsDuration(*list::DecimalSeconds(retry_wait));
+  options.timeout_ms =
+      static_cast<std::int32_t>(std::max(1.0, *list::DecimalSeconds(timeout) * 1000));
   options.endpoint = service.empty() ? QueryEndpoint() : *QueryEndpointFor(service);
   return options;
 }

@@ -1,8 +1,30 @@
 #include "list_engine/pacing.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace vq::list {
+
+std::optional<double> DecimalSeconds(std::string_view text) {
+  if (text.empty() || text.size() > 20 || text == ".") return std::nullopt;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+  }
+  // Locale-free, unlike strtod: a point is the decimal point whatever the user's settings.
+  double seconds = 0;
+  const char* end = text.data() + text.size();
+  if (std::from_chars(text.data(), end, seconds).ptr != end) return std::nullopt;
+  return seconds;
+}
+
+Clock::duration SecondsDuration(double seconds) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 Clock::duration RetryWait(const Pacing& pacing, int retry) {
   constexpr Clock::duration kLongest = std::chrono::minutes(10);

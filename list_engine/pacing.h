@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -28,6 +29,13 @@ struct Pacing {
   Clock::duration retry_wait = std::chrono::seconds(5);  // before the first retry; doubles
   int retries = 3;                                       // after the first unusable answer
 };
+
+// Seconds as people write them: decimal digits with at most one point ("2", "0.5", ".5", "5.").
+// Signs, exponents, hexadecimal, "nan" and "inf" are no number of seconds here.
+[[nodiscard]] std::optional<double> DecimalSeconds(std::string_view text);
+
+// A number of seconds as the clock's duration.
+[[nodiscard]] Clock::duration SecondsDuration(double seconds);
 
 // The wait before retry number `retry` (1, 2, ...): retry_wait, then twice it, four times...,
 // never more than ten minutes.

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -33,10 +32,6 @@ QString Shown(const Text& gbk) {
 
 std::string Utf8Of(const QString& text) {
   return text.toUtf8().toStdString();
-}
-
-list::Clock::duration Seconds(double seconds) {
-  return std::chrono::duration_cast<list::Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 QDoubleSpinBox* SecondsBox(double value) {
@@ -244,11 +239,7 @@ void BatchWindow::ShowSummary(const Text& summary) {
 }
 
 list::Pacing BatchWindow::ChosenPacing() const {
-  list::Pacing pacing;
-  pacing.pause = Seconds(pause_->value());
-  pacing.rate_wait = Seconds(rate_wait_->value());
-  pacing.retries = retries_->value();
-  return pacing;
+  return PacingOf(pause_->value(), rate_wait_->value(), retries_->value());
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event) {

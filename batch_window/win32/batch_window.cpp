@@ -3,7 +3,6 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <utility>
 
@@ -67,10 +66,6 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-list::Clock::duration Seconds(double seconds) {
-  return std::chrono::duration_cast<list::Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
 // The file dialogs' filter from ListFileTypes(), "名单 (*.txt *.csv)": that text, then its
 // patterns separated by ";", each ended by a zero, the whole by another.
 std::wstring FileFilter() {
@@ -132,7 +127,7 @@ BOOL CALLBACK FindOwnedProblemsBox(HWND window, LPARAM parameter) {
 }
 
 BOOL CALLBACK SetFontOfChild(HWND control, LPARAM font) {
-  SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  SetFont(control, reinterpret_cast<HFONT>(font));
   return TRUE;
 }
 
@@ -191,9 +186,7 @@ bool BatchWindow::CreateWindowAndControls() {
     if (g_window_class == 0) return false;
   }
 
-  dpi_ = WindowDpi(nullptr);
-  font_ = MessageFont(dpi_);
-  measure_ = MeasureIn(font_.get(), dpi_);
+  UseDpi(WindowDpi(nullptr));
   const ClientSize first = FirstClientSize(*measure_);
   RECT outer{0, 0, first.width, first.height};
   AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
@@ -206,11 +199,7 @@ bool BatchWindow::CreateWindowAndControls() {
                       left, top, width, height, nullptr, nullptr, instance, this);
   if (window == nullptr) return false;
   // The system may show the window at another DPI than its own.
-  if (const int dpi = WindowDpi(window); dpi != dpi_) {
-    dpi_ = dpi;
-    font_ = MessageFont(dpi_);
-    measure_ = MeasureIn(font_.get(), dpi_);
-  }
+  if (const int dpi = WindowDpi(window); dpi != dpi_) UseDpi(dpi);
 
   big_icon_.reset(
       static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -224,6 +213,12 @@ bool BatchWindow::CreateWindowAndControls() {
   DragAcceptFiles(window, TRUE);
   LayOut();
   return true;
+}
+
+void BatchWindow::UseDpi(int dpi) {
+  dpi_ = dpi;
+  font_ = MessageFont(dpi_);
+  measure_ = MeasureIn(font_.get(), dpi_);
 }
 
 bool BatchWindow::CreateControls() {
@@ -577,9 +572,7 @@ LRESULT BatchWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case kDpiChangedMessage: {
-      dpi_ = HIWORD(wparam);
-      font_ = MessageFont(dpi_);
-      measure_ = MeasureIn(font_.get(), dpi_);
+      UseDpi(HIWORD(wparam));
       EnumChildWindows(window, SetFontOfChild, reinterpret_cast<LPARAM>(font_.get()));
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window, nullptr, suggested->left, suggested->top,
@@ -747,12 +740,10 @@ void BatchWindow::RunEnded() {
 }
 
 list::Pacing BatchWindow::ChosenPacing() const {
-  list::Pacing pacing;
   const auto typed = [](HWND box) { return list::Utf8FromWide(WindowText(box)); };
-  pacing.pause = Seconds(ReadSeconds(typed(controls_.pause), kDefaultPauseSeconds));
-  pacing.rate_wait = Seconds(ReadSeconds(typed(controls_.rate_wait), kDefaultRateWaitSeconds));
-  pacing.retries = ReadRetries(typed(controls_.retries));
-  return pacing;
+  return PacingOf(ReadSeconds(typed(controls_.pause), kDefaultPauseSeconds),
+                  ReadSeconds(typed(controls_.rate_wait), kDefaultRateWaitSeconds),
+                  ReadRetries(typed(controls_.retries)));
 }
 
 }  // namespace vq::batch

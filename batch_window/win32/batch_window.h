@@ -83,6 +83,8 @@ class BatchWindow final : private BatchView {
   LRESULT DrawCell(NMLVCUSTOMDRAW* draw);
   void FixPacingBox(HWND box);
   void TearDown();
+  // The font and measures of the window at `dpi`.
+  void UseDpi(int dpi);
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam,
                                     LPARAM lparam) noexcept;

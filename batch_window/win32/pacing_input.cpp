@@ -1,9 +1,10 @@
 #include "batch_window/win32/pacing_input.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "list_engine/pacing.h"
 
 namespace vq::batch {
 namespace {
@@ -15,27 +16,14 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A plain decimal number: an optional sign, digits, at most one point; nothing else.
+// A decimal number of seconds with an optional sign ("-3" is read, to be brought into range).
 std::optional<double> DecimalNumber(std::string_view typed) {
   std::string_view text = Trimmed(typed);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.size() > 32) return std::nullopt;
-  bool digit = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != '.' && !(c == '-' && i == 0)) {
-      return std::nullopt;
-    }
-  }
-  if (!digit || std::count(text.begin(), text.end(), '.') > 1) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
+  const std::optional<double> number = list::DecimalSeconds(text);
+  if (!number) return std::nullopt;
+  return negative ? -*number : *number;
 }
 
 }  // namespace
