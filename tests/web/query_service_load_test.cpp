@@ -95,8 +95,12 @@ bool StillOpen(test::SocketId socket) {
 
 // The query comes after the idle clients (the service takes connections in the order they came)
 // and is answered while every one of them is still open: it did not wait for them to time out.
+// Their time-out is long enough that starting a thousand connections' threads (slow under the
+// sanitizers) cannot reach it; a query held back would still wait the whole of it.
 TEST_F(QueryServiceLoad, IdleConnectionsDoNotHoldAQueryBack) {
-  ServiceProcess service(QUERY_SERVICE_PROGRAM, Arguments());
+  std::vector<std::string> arguments = Arguments();
+  arguments.insert(arguments.end(), {"--idle-seconds", "20"});
+  ServiceProcess service(QUERY_SERVICE_PROGRAM, arguments);
   ASSERT_NE(service.Port(), 0);
   for (const int idle_count : {16, 1000}) {
     std::vector<test::SocketId> idle = IdleConnections(service.Port(), idle_count);

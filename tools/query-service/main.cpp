@@ -24,8 +24,6 @@ constexpr const char* kQueryPath = "/android_3.7.php";
 constexpr const char* kPageType = "text/html; charset=gbk";
 // Every open connection holds a thread (connection_threads.h); this many at once at most.
 constexpr std::size_t kMaxConnectionThreads = 4096;
-// An idle connection gives its thread back after this long.
-constexpr time_t kIdleSeconds = 2;
 // The library listens with a backlog of 5: a burst of clients would wait out SYN retries.
 constexpr int kListenBacklog = 1024;
 
@@ -95,8 +93,9 @@ int Run(const ServiceOptions& options) {
   RaiseDescriptorLimit();
   httplib::Server server;
   server.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
-  server.set_keep_alive_timeout(kIdleSeconds);
-  server.set_read_timeout(kIdleSeconds, 0);
+  // An idle connection gives its thread back after this long.
+  server.set_keep_alive_timeout(static_cast<time_t>(options.idle_seconds));
+  server.set_read_timeout(static_cast<time_t>(options.idle_seconds), 0);
   // An answer goes out as two writes (head, then page); with Nagle's algorithm on, the page waits
   // for the client's delayed ACK of the head, some 40 ms, on every query of a kept-alive
   // connection after its first.

@@ -46,6 +46,8 @@ std::optional<ServiceOptions> ParseServiceOptions(int argc, char** argv, std::st
       understood = ParseNumber(value, options.rate_limit);
     } else if (name == "--delay-ms") {
       understood = ParseNumber(value, options.delay_ms);
+    } else if (name == "--idle-seconds") {
+      understood = ParseNumber(value, options.idle_seconds) && options.idle_seconds > 0;
     } else {
       understood = false;
     }
