@@ -22,7 +22,6 @@ namespace {
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 constexpr wchar_t kIconName[] = L"DEFAULT_ICON";
-constexpr COLORREF kMoreColour = RGB(204, 0, 0);
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 1000;
 constexpr int kComboListHeight = 150;  // below the closed box, at 96 DPI
@@ -258,10 +257,8 @@ bool BatchWindow::CreateControls() {
   c.rate_wait = number_box(kDefaultRateWaitSeconds, kRateWaitId);
   c.retries_label = label(RetriesLabel(), kRetriesLabelId);
   c.retries = number_box(kDefaultRetries, kRetriesId);
-  // The list view's window text is its name for assistive technology that reads it so.
-  c.table = child(WC_LISTVIEWW, Wide(TableName()),
-                  WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE,
-                  kTableId);
+  c.table = list_view_.Create(window, kTableId, font_.get(),
+                              LayOutBatchWindow(*measure_, {0, 0}).column_widths);
   c.progress = child(PROGRESS_CLASSW, {}, PBS_SMOOTH, 0, kProgressId);
   c.status = child(L"Static", {}, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, kStatusId);
   c.summary =
@@ -282,25 +279,9 @@ bool BatchWindow::CreateControls() {
   }
   SendMessageW(c.filter, CB_SETCURSEL, 0, 0);
 
-  SendMessageW(c.table, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-               LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_HEADERDRAGDROP);
-  const BatchLayout layout = LayOutBatchWindow(*measure_, {0, 0});
-  for (int i = 0; i < kColumnCount; ++i) {
-    std::wstring title = Wide(ColumnTitle(static_cast<Column>(i)));
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = layout.column_widths[static_cast<std::size_t>(i)];
-    column.pszText = title.data();
-    column.iSubItem = i;
-    SendMessageW(c.table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(&column));
-  }
-
   // The system names the buttons by their text and the boxes by the label before each; the
-  // rest need telling.
+  // rest need telling (the table names itself).
   return SetAccessibleName(c.filter, Wide(FilterLabel())) &&
-         SetAccessibleName(c.table, Wide(TableName())) &&
          SetAccessibleName(c.progress, Wide(ProgressName())) &&
          SetAccessibleName(c.status, Wide(StatusLineName())) &&
          SetAccessibleName(c.summary, Wide(SummaryName()));
@@ -410,89 +391,6 @@ void BatchWindow::DropFiles(HDROP drop) {
   DragFinish(drop);
 }
 
-// Ascending, then descending, then the list's order again, as the heading is clicked.
-void BatchWindow::ClickHeading(int column) {
-  if (!session_ || column < 0 || column >= kColumnCount) return;
-  const auto clicked = static_cast<Column>(column);
-  if (sort_column_ != clicked) {
-    sort_column_ = clicked;
-    sort_ascending_ = true;
-  } else if (sort_ascending_) {
-    sort_ascending_ = false;
-  } else {
-    sort_column_.reset();
-    sort_ascending_ = true;
-  }
-  session_->SortBy(sort_column_, sort_ascending_);
-  ShowSortArrows();
-}
-
-void BatchWindow::ShowSortArrows() {
-  HWND header = reinterpret_cast<HWND>(SendMessageW(controls_.table, LVM_GETHEADER, 0, 0));
-  if (header == nullptr) return;
-  for (int i = 0; i < kColumnCount; ++i) {
-    HDITEMW item{};
-    item.mask = HDI_FORMAT;
-    if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i),
-                      reinterpret_cast<LPARAM>(&item))) {
-      continue;
-    }
-    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (sort_column_ && static_cast<int>(*sort_column_) == i) {
-      item.fmt |= sort_ascending_ ? HDF_SORTUP : HDF_SORTDOWN;
-    }
-    SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-  }
-}
-
-LRESULT BatchWindow::ListNotice(NMHDR* notice) {
-  switch (notice->code) {
-    case LVN_GETDISPINFOW: {
-      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(notice)->item;
-      if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) {
-        return 0;
-      }
-      item.pszText[0] = L'\0';
-      const BatchModel& rows = session_->Rows();
-      if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= rows.ShownCount() ||
-          item.iSubItem < 0 || item.iSubItem >= kColumnCount) {
-        return 0;
-      }
-      const std::wstring text = Wide(CellText(rows.Shown(static_cast<std::size_t>(item.iItem)),
-                                              static_cast<Column>(item.iSubItem)));
-      lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
-      return 0;
-    }
-    case LVN_COLUMNCLICK:
-      ClickHeading(reinterpret_cast<NMLISTVIEW*>(notice)->iSubItem);
-      return 0;
-    case NM_CUSTOMDRAW:
-      return DrawCell(reinterpret_cast<NMLVCUSTOMDRAW*>(notice));
-    default:
-      return 0;
-  }
-}
-
-// The change column's "+N" in red: more violations than at the last check.
-LRESULT BatchWindow::DrawCell(NMLVCUSTOMDRAW* draw) {
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-      return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-      const BatchModel& rows = session_->Rows();
-      const std::size_t place = draw->nmcd.dwItemSpec;
-      const bool more = draw->iSubItem == static_cast<int>(Column::kChange) &&
-                        place < rows.ShownCount() && rows.Shown(place).change == Change::kMore;
-      draw->clrText = more ? kMoreColour : GetSysColor(COLOR_WINDOWTEXT);
-      return CDRF_NEWFONT;
-    }
-    default:
-      return CDRF_DODEFAULT;
-  }
-}
-
 // A pacing box shows the value a run takes from it once the user leaves it.
 void BatchWindow::FixPacingBox(HWND box) {
   const std::string typed = list::Utf8FromWide(WindowText(box));
@@ -546,6 +444,7 @@ LRESULT CALLBACK BatchWindow::Procedure(HWND window, UINT message, WPARAM wparam
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       DropPostedCalls(window);
       self->controls_ = {};
+      self->list_view_.Forget();
       if (--g_live_windows == 0 && BatchMessageLoopRunning()) PostQuitMessage(0);
       return DefDlgProcW(window, message, wparam, lparam);
     }
@@ -605,8 +504,8 @@ LRESULT BatchWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_NOTIFY: {
       auto* notice = reinterpret_cast<NMHDR*>(lparam);
-      if (notice->hwndFrom == controls_.table && session_) return ListNotice(notice);
-      return 0;
+      if (notice->hwndFrom != controls_.table || !session_) return 0;
+      return list_view_.Notice(notice, *session_);
     }
     case WM_DROPFILES:
       DropFiles(reinterpret_cast<HDROP>(wparam));
@@ -642,23 +541,11 @@ LRESULT BatchWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // --- What the session shows and asks.
 
 void BatchWindow::RowsReset() {
-  if (controls_.table == nullptr) return;
-  const BatchModel& rows = session_->Rows();
-  SendMessageW(controls_.table, LVM_SETITEMCOUNT, rows.ShownCount(), 0);
-  InvalidateRect(controls_.table, nullptr, FALSE);
+  if (session_) list_view_.ShowRows(session_->Rows());
 }
 
 void BatchWindow::RowsChanged(std::size_t first_place, std::size_t last_place) {
-  if (controls_.table == nullptr) return;
-  // Only the rows in view are drawn again: the list view invalidates item by item, and a run's
-  // start changes every row of a list of thousands.
-  const auto top = static_cast<std::size_t>(SendMessageW(controls_.table, LVM_GETTOPINDEX, 0, 0));
-  const auto per_page =
-      static_cast<std::size_t>(SendMessageW(controls_.table, LVM_GETCOUNTPERPAGE, 0, 0));
-  const std::size_t first = std::max(first_place, top);
-  const std::size_t last = std::min(last_place, top + per_page);  // the partly shown row too
-  if (first > last) return;
-  SendMessageW(controls_.table, LVM_REDRAWITEMS, first, static_cast<LPARAM>(last));
+  list_view_.RedrawRows(first_place, last_place);
 }
 
 void BatchWindow::ShowStatus(const StatusShown& status) {

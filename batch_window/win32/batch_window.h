@@ -16,6 +16,7 @@
 #include "batch_window/batch_session.h"
 #include "batch_window/batch_view.h"
 #include "batch_window/win32/batch_layout.h"
+#include "batch_window/win32/batch_list_view.h"
 #include "batch_window/win32/task_bar.h"
 #include "batch_window/win32/win32_window_post.h"
 #include "platform/handle_owners_win32.h"
@@ -77,10 +78,6 @@ class BatchWindow final : private BatchView {
   void ChooseWhereToSavePasted();
   void OpenResults();
   void DropFiles(HDROP drop);
-  void ClickHeading(int column);
-  void ShowSortArrows();
-  LRESULT ListNotice(NMHDR* notice);
-  LRESULT DrawCell(NMLVCUSTOMDRAW* draw);
   void FixPacingBox(HWND box);
   void TearDown();
   // The font and measures of the window at `dpi`.
@@ -112,8 +109,7 @@ class BatchWindow final : private BatchView {
   TaskBar task_bar_;
   bool com_started_ = false;
   bool close_asked_ = false;
-  std::optional<Column> sort_column_;
-  bool sort_ascending_ = true;
+  BatchListView list_view_;
   // Made after the controls, which the session tells from its first moment.
   std::shared_ptr<Win32WindowPost> post_;
   std::unique_ptr<BatchSession> session_;
