@@ -2,18 +2,40 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <tuple>
 
+#include "list_engine/failure_cause.h"
+#include "list_engine/local_time.h"
+#include "list_engine/rounds.h"
 #include "text/text_ops.h"
 
 namespace vq::batch {
 namespace {
 
-// 2026-12-12T22:30:05+08:00 -> 2026-12-12 22:30:05
+// 2026-12-12T14:30:05+00:00 -> 2026-12-12 22:30:05 on a machine at +08:00. A time that cannot be
+// read is shown as it stands.
 std::string ShownTime(const std::string& iso) {
-  std::string shown = iso.substr(0, 19);
+  const std::optional<std::int64_t> instant = list::SecondsOfIsoTime(iso);
+  std::string shown = instant ? list::LocalIsoTime(static_cast<std::time_t>(*instant)) : iso;
+  shown.resize(std::min<std::size_t>(shown.size(), 19));
   if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
   return shown;
+}
+
+// Times sort by the instant, after the rows never asked; a time that cannot be read comes last,
+// by its text.
+std::tuple<int, std::int64_t, std::string_view> TimeKey(const std::string& iso) {
+  const std::optional<std::int64_t> instant = list::SecondsOfIsoTime(iso);
+  const int rank = iso.empty() ? 0 : instant ? 1 : 2;
+  return {rank, instant.value_or(0), iso};
+}
+
+Text StateCellText(const BatchRow& row) {
+  const Text state = StateText(row.state);
+  if (row.state != RowState::kFailed) return state;
+  const std::optional<list::NoAnswerCause> cause = list::CauseOfWord(row.reason);
+  return cause ? TextJoin({state, "（", FailureCauseText(*cause), "）"}) : state;
 }
 
 Text ChangeText(const BatchRow& row) {
@@ -69,7 +91,7 @@ Text CellText(const BatchRow& row, Column column) {
     case Column::kPlate:
       return row.plate;
     case Column::kState:
-      return StateText(row.state);
+      return StateCellText(row);
     case Column::kCount:
       return row.count;
     case Column::kChange:
@@ -78,7 +100,8 @@ Text CellText(const BatchRow& row, Column column) {
       return Text(ShownTime(row.asked_at));
     case Column::kPrevious:
       if (!row.previous.known) return {};
-      return TextJoin({row.previous.count, " (", Text(row.previous.asked_at.substr(0, 10)), ")"});
+      return TextJoin(
+          {row.previous.count, " (", Text(ShownTime(row.previous.asked_at).substr(0, 10)), ")"});
   }
   return {};
 }
@@ -109,7 +132,7 @@ bool SortsBefore(const BatchRow& a, const BatchRow& b, Column column) {
     case Column::kChange:
       return tie(ChangeKey(a), ChangeKey(b));
     case Column::kAskedAt:
-      return tie(std::string_view(a.asked_at), std::string_view(b.asked_at));
+      return tie(TimeKey(a.asked_at), TimeKey(b.asked_at));
     case Column::kPrevious:
       return tie(std::make_tuple(!a.previous.known, CountKey(a.previous.count)),
                  std::make_tuple(!b.previous.known, CountKey(b.previous.count)));
@@ -170,14 +193,40 @@ bool BatchModel::Apply(const std::vector<RowUpdate>& updates,
       row.previous = update.facts.previous;
       row.change = update.state == RowState::kDone ? update.facts.change : Change::kNotChecked;
       row.delta = update.facts.delta;
+      row.reason = update.reason;
     }
     Count(row, 1);
-    if (shown_before != FilterShows(filter_, row) || (sorted_ && sort_column_ != Column::kPlate)) {
-      reshow = true;
-    } else if (const auto place = PlaceOf(update.row)) {
-      changed_places.push_back(*place);
-    }
+    Changed(update.row, shown_before, reshow, changed_places);
   }
+  return Finish(reshow, changed_places);
+}
+
+bool BatchModel::Refresh(std::vector<BatchRow> fresh, std::vector<std::size_t>& changed_places) {
+  changed_places.clear();
+  bool reshow = false;
+  for (std::size_t i = 0; i < rows_.size() && i < fresh.size(); ++i) {
+    BatchRow& row = rows_[i];
+    if (row == fresh[i]) continue;
+    const bool shown_before = FilterShows(filter_, row);
+    Count(row, -1);
+    row = std::move(fresh[i]);
+    Count(row, 1);
+    Changed(i, shown_before, reshow, changed_places);
+  }
+  return Finish(reshow, changed_places);
+}
+
+void BatchModel::Changed(std::size_t row, bool shown_before, bool& reshow,
+                         std::vector<std::size_t>& changed_places) const {
+  if (shown_before != FilterShows(filter_, rows_[row]) ||
+      (sorted_ && sort_column_ != Column::kPlate)) {
+    reshow = true;
+  } else if (const auto place = PlaceOf(row)) {
+    changed_places.push_back(*place);
+  }
+}
+
+bool BatchModel::Finish(bool reshow, std::vector<std::size_t>& changed_places) {
   if (reshow) {
     changed_places.clear();
     Reshow();

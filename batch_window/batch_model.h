@@ -22,6 +22,7 @@ struct RowUpdate {
   Text count;
   std::string asked_at;
   RoundFacts facts;
+  std::string reason;  // kFailed: the cause word
 };
 
 // Counts over all rows, for the status line and the summary.
@@ -65,11 +66,19 @@ class BatchModel {
   // Rows left asking or waiting when a run ends are waiting again.
   bool SettleUnfinished(std::vector<std::size_t>& changed_places);
 
+  // The rows as the results file now holds them (`fresh`, one for each row, in row order): each
+  // row that differs is replaced. Returns as Apply does.
+  bool Refresh(std::vector<BatchRow> fresh, std::vector<std::size_t>& changed_places);
+
   [[nodiscard]] const RowTally& Tally() const { return tally_; }
 
  private:
   void Reshow();
   void Count(const BatchRow& row, int sign);
+  // After `row` changed: whether the shown order must be made again, else its place to redraw.
+  void Changed(std::size_t row, bool shown_before, bool& reshow,
+               std::vector<std::size_t>& changed_places) const;
+  bool Finish(bool reshow, std::vector<std::size_t>& changed_places);
 
   std::vector<BatchRow> rows_;
   std::vector<std::size_t> shown_;
@@ -81,11 +90,12 @@ class BatchModel {
   RowTally tally_;
 };
 
-// The text of one cell, as shown.
+// The text of one cell, as shown; times in this machine's local time, whatever zone wrote them.
 [[nodiscard]] Text CellText(const BatchRow& row, Column column);
 // Whether the filter shows the row.
 [[nodiscard]] bool FilterShows(Filter filter, const BatchRow& row);
-// Whether `a` comes before `b` sorted by `column` ascending (ties: list order).
+// Whether `a` comes before `b` sorted by `column` ascending (ties: list order); times by the
+// instant they name.
 [[nodiscard]] bool SortsBefore(const BatchRow& a, const BatchRow& b, Column column);
 
 }  // namespace vq::batch

@@ -19,6 +19,7 @@ struct PreviousCheck {
   bool known = false;
   Text count;            // GBK, as the page showed it
   std::string asked_at;  // ISO 8601 local time with its offset
+  friend bool operator==(const PreviousCheck&, const PreviousCheck&) = default;
 };
 
 // What one check adds to a row beyond its count: the last check and the difference.
@@ -35,10 +36,12 @@ struct BatchRow {
   std::int64_t order = 0;  // place in the list: the sort's last word
   RowState state = RowState::kWaiting;
   Text count;            // GBK, as the page showed it; empty until found
-  std::string asked_at;  // of the last check, ISO 8601 local time; empty when never checked
+  std::string asked_at;  // of the last check, ISO 8601 with its offset; empty when never checked
   PreviousCheck previous;
   Change change = Change::kNotChecked;
   std::int64_t delta = 0;
+  std::string reason;  // kFailed: why, as the record's cause word (empty when not known)
+  friend bool operator==(const BatchRow&, const BatchRow&) = default;
 };
 
 // The table's columns, in the order shown.

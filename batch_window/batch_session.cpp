@@ -7,6 +7,7 @@
 #include "batch_window/pasted_list.h"
 #include "batch_window/status_line.h"
 #include "list_engine/files.h"
+#include "list_engine/input/held_records.h"
 #include "platform/thread.h"
 #include "text/gbk_utf8.h"
 #include "text/text_ops.h"
@@ -16,15 +17,10 @@ namespace {
 
 constexpr std::size_t kProblemLinesShown = 100;
 
-bool IsNotDone(const BatchRow& row) {
-  return row.state != RowState::kDone;
-}
-bool IsFailed(const BatchRow& row) {
-  return row.state == RowState::kFailed;
-}
-bool IsAny(const BatchRow& /*row*/) {
-  return true;
-}
+// How often, in ticks (seconds), an idle window looks at its results file.
+constexpr std::uint64_t kLookEveryTicks = 2;
+// Enough of a file's start to tell our records.
+constexpr std::uint64_t kRecordsHeadBytes = 64;
 
 // "<file>: <why>", the file's name shown as it is spelt.
 Text AboutFile(const std::string& path_utf8, const Text& why) {
@@ -81,7 +77,8 @@ void BatchSession::Read(const std::string& path_utf8, std::optional<list::PlateL
       read->opened = OpenListFile(path);
     }
     if (read->opened.read && read->opened.list.problems.empty()) {
-      read->rows = RowsOfList(read->opened.list, ReadResults(ResultsPathFor(path)));
+      read->results = ReadFollowed(ResultsPathFor(path));
+      read->rows = RowsOfList(read->opened.list.plates, read->results.records);
     }
     post->Post([session, reading, path, read] { session->ListRead(reading, path, *read); });
   };
@@ -100,6 +97,8 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
     AskAboutProblems(path_utf8, std::move(opened.list));
   } else {
     results_path_ = ResultsPathFor(path_utf8);
+    results_ = std::move(read.results);
+    look_awaited_ = 0;  // a look at the last list's file is of no use now
     plates_ = std::move(opened.list.plates);
     rows_.Reset(std::move(read.rows));
     view_.RowsReset();
@@ -131,7 +130,7 @@ void BatchSession::AskAboutProblems(const std::string& path_utf8, list::PlateLis
 void BatchSession::Press(Action action) {
   switch (action) {
     case Action::kStart:
-      StartRun(IsNotDone, list::RoundRule::Kind::kContinue);
+      StartRun(RunPick::kUnfinished);
       break;
     case Action::kPause:
       TogglePause();
@@ -140,10 +139,10 @@ void BatchSession::Press(Action action) {
       run_.Stop();
       break;
     case Action::kRetryFailed:
-      StartRun(IsFailed, list::RoundRule::Kind::kContinue);
+      StartRun(RunPick::kFailed);
       break;
     case Action::kRecheckAll:
-      StartRun(IsAny, list::RoundRule::Kind::kNew);
+      StartRun(RunPick::kAll);
       break;
     case Action::kOpen:
     case Action::kOpenResults:
@@ -151,24 +150,18 @@ void BatchSession::Press(Action action) {
   }
 }
 
-void BatchSession::StartRun(bool (*pick)(const BatchRow& row), list::RoundRule::Kind round) {
-  if (Loading() || run_.Running()) return;
+void BatchSession::StartRun(RunPick pick) {
+  if (Loading() || run_.Running() || plates_.empty()) return;
+  // The run chooses its plates from the file as it finds it; the rows change only as it reports.
   RunPlan plan;
-  for (std::size_t i = 0; i < rows_.RowCount(); ++i) {
-    if (!pick(rows_.Row(i))) continue;
-    plan.plates.push_back(plates_[i]);
-    plan.rows.push_back(i);
-  }
-  if (plan.plates.empty()) return;
+  plan.plates = plates_;
+  plan.rows.resize(plates_.size());
+  for (std::size_t i = 0; i < plan.rows.size(); ++i) plan.rows[i] = i;
   plan.results_path = results_path_;
-  plan.round = round;
+  plan.pick = pick;
   plan.pacing = view_.ChosenPacing();
-  // The rows to be asked wait again, so that the progress counts what this run has settled.
-  std::vector<RowUpdate> waiting(plan.rows.size());
-  for (std::size_t i = 0; i < plan.rows.size(); ++i) waiting[i].row = plan.rows[i];
   if (!run_.Start(std::move(plan))) return;
-  std::vector<std::size_t> places;
-  ShowChanged(rows_.Apply(waiting, places), places);
+  look_awaited_ = 0;  // what a look brings back now is older than the run
   view_.ShowSummary(Text());
   ShowAll();
 }
@@ -213,18 +206,53 @@ void BatchSession::ShowEnd(const RunEnd& end) {
   ShowChanged(rows_.SettleUnfinished(places), places);
   switch (end.kind) {
     case RunEnd::Kind::kFinished:
-    case RunEnd::Kind::kStopped:
       view_.ShowSummary(Summarize(end.summary).Shown());
       break;
-    case RunEnd::Kind::kResultsError: {
-      view_.ShowNotice(
-          AboutFile(results_path_, TextJoin({ResultsUnusableText(), " (", end.error, ")"})));
+    case RunEnd::Kind::kStopped:
+      view_.ShowSummary(end.found + end.failed == 0 ? StoppedBeforeAnyText()
+                                                    : Summarize(end.summary, true).Shown());
       break;
-    }
+    case RunEnd::Kind::kNothingToAsk:
+      view_.ShowNotice(NothingLeftText());
+      break;
+    case RunEnd::Kind::kResultsError:
     case RunEnd::Kind::kWriteFailed:
-      view_.ShowNotice(AboutFile(results_path_, WriteFailedText()));
+      if (end.problem) view_.ShowNotice(ResultsProblemText(*end.problem));
       break;
   }
+  // What the file now holds is the table's last word: rows a run left waiting in a round it
+  // never wrote show again as they were.
+  LookAtResults();
+}
+
+void BatchSession::LookAtResults() {
+  if (results_path_.empty() || run_.Running()) return;
+  const std::uint64_t look = ++looks_started_;
+  look_awaited_ = look;
+  auto work = [post = post_, session = this, look, path = results_path_, stamp = results_.stamp,
+               intact = results_.records.intact_bytes] {
+    auto change = std::make_shared<ResultsChange>(LookForChange(path, stamp, intact));
+    post->Post([session, look, change] { session->LookDone(look, *change); });
+  };
+  if (!StartDetachedThread(work)) work();
+}
+
+void BatchSession::LookDone(std::uint64_t look, ResultsChange& change) {
+  if (look != look_awaited_) return;  // a run or another list came since
+  look_awaited_ = 0;
+  if (!TakeChange(results_, change)) {
+    // Not records that follow on: the file was rewritten, and is read whole.
+    results_.stamp = {};
+    LookAtResults();
+    return;
+  }
+  if (change.kind != ResultsChange::Kind::kNone) ShowFromFile();
+}
+
+void BatchSession::ShowFromFile() {
+  std::vector<std::size_t> places;
+  ShowChanged(rows_.Refresh(RowsOfList(plates_, results_.records), places), places);
+  ShowAll();
 }
 
 void BatchSession::Paste(std::string_view clipboard_utf8) {
@@ -238,6 +266,12 @@ void BatchSession::Paste(std::string_view clipboard_utf8) {
 
 void BatchSession::SavePastedAs(const std::string& path_utf8) {
   if (pasted_.empty() || run_.Running()) return;
+  // The save dialog asked before replacing a file, but a file of records is another list's
+  // results: they are not lost to a pasted column.
+  if (list::HoldsRecords(list::ReadFileHead(path_utf8, kRecordsHeadBytes).bytes)) {
+    view_.ShowNotice(AboutFile(path_utf8, PastedOverRecordsText()));
+    return;
+  }
   const std::string failed = list::ReplaceWholeFile(path_utf8, pasted_);
   if (!failed.empty()) {
     view_.ShowNotice(AboutFile(path_utf8, Utf8ToGbk(failed)));
@@ -276,7 +310,11 @@ void BatchSession::CloseAgreed() {
 }
 
 void BatchSession::Tick() {
-  if (run_.Running()) RefreshStatus();
+  if (run_.Running()) {
+    RefreshStatus();
+    return;
+  }
+  if (++ticks_ % kLookEveryTicks == 0 && !Loading() && !Looking()) LookAtResults();
 }
 
 void BatchSession::RefreshStatus() {

@@ -36,6 +36,24 @@ Text ColumnTitle(Column column) {
   return {};
 }
 
+Text FailureCauseText(list::NoAnswerCause cause) {
+  switch (cause) {
+    case list::NoAnswerCause::kUnreadablePage:
+      return "页面无法识别";
+    case list::NoAnswerCause::kCountNotNumber:
+      return "违章数不是数字";
+    case list::NoAnswerCause::kRefused:
+      return "连接被拒绝";
+    case list::NoAnswerCause::kNoSuchHost:
+      return "找不到服务器";
+    case list::NoAnswerCause::kTimedOut:
+      return "超时";
+    case list::NoAnswerCause::kBrokenExchange:
+      return "连接中断";
+  }
+  return {};
+}
+
 Text StateText(RowState state) {
   switch (state) {
     case RowState::kWaiting:
@@ -173,14 +191,63 @@ Text TooLargeText() {
 Text EmptyListText() {
   return "名单中没有车牌";
 }
-Text ResultsUnusableText() {
-  return "结果文件无法使用";
-}
-Text WriteFailedText() {
-  return "结果无法写入，已停止";
-}
 Text NoticeTitle() {
   return "提示";
+}
+
+Text ResultsProblemText(const list::ResultsFileProblem& problem) {
+  using Kind = list::ResultsFileProblem::Kind;
+  const Text path = Utf8ToGbk(problem.path);
+  const std::size_t name_start = problem.path.find_last_of("/\\");
+  const Text name = Utf8ToGbk(
+      name_start == std::string::npos ? problem.path : problem.path.substr(name_start + 1));
+  const Text system = Utf8ToGbk(problem.system_reason);
+  const Text nothing_asked = "本次没有查询。";
+  const Text save_list_anew = "请把名单另存为新的文件名，结果将写入新的结果文件。";
+  Text why;
+  switch (problem.kind) {
+    case Kind::kBusy:
+      why = TextJoin({"结果文件正被另一个程序使用，", nothing_asked, "请关闭正在使用 ", name,
+                      " 的程序（例如 Excel，或另一个正在查询的窗口或命令），然后再试。"});
+      break;
+    case Kind::kCannotOpen:
+    case Kind::kCannotRead:
+      why = TextJoin({"结果文件无法打开：", system, "。", nothing_asked,
+                      "请确认文件夹存在并且可以写入，然后再试。"});
+      break;
+    case Kind::kUnsuitable:
+      why = TextJoin({"结果文件不是普通文件，无法写入记录。", nothing_asked, save_list_anew});
+      break;
+    case Kind::kTooLarge:
+      why = TextJoin({"结果文件太大，无法读取。", nothing_asked, save_list_anew});
+      break;
+    case Kind::kOtherFormat:
+    case Kind::kSameAsList:
+    case Kind::kNotOurs: {
+      const Text where =
+          problem.line == 0
+              ? Text()
+              : TextJoin({"第 ", Number(static_cast<std::int64_t>(problem.line)), " 行"});
+      why = TextJoin({"结果文件", where, "不是本程序写的记录，文件保持原样，", nothing_asked,
+                      "请修正或删除那一行，或", save_list_anew});
+      break;
+    }
+    case Kind::kCannotWrite:
+      why = TextJoin({"记录无法写入结果文件：", system,
+                      "。已停止。请腾出磁盘空间，或确认网络共享仍然连接，然后按“开始”接着查询。"});
+      break;
+  }
+  return TextJoin({path, "\n", why});
+}
+
+Text PastedOverRecordsText() {
+  return "这个文件里是查询结果，不能用粘贴的名单覆盖。请换一个文件名保存。";
+}
+Text NothingLeftText() {
+  return "最近一轮的车牌都已查过，没有要查的了。要再查一遍，请按“全部重查”。";
+}
+Text StoppedBeforeAnyText() {
+  return "已停止：没有写入任何记录。";
 }
 Text CloseQuestion() {
   return "查询正在进行。关闭窗口吗？已查的结果都已保存，下次打开这个名单时接着查询。";
@@ -208,11 +275,12 @@ Text PausedPiece() {
 Text StatusSeparator() {
   return " · ";
 }
-Text SummaryCounts(const list::RoundSummary& round) {
+Text SummaryCounts(const list::RoundSummary& round, bool stopped) {
   const std::int64_t found = round.more + round.fewer + round.same + round.first;
-  return TextJoin({"查询完毕：已查 ", Number(found), "，失败 ", Number(round.failed), "；比上次多 ",
-                   Number(round.more), "，少 ", Number(round.fewer), "，不变 ", Number(round.same),
-                   "，首次 ", Number(round.first)});
+  return TextJoin({stopped ? "已停止：已查 " : "查询完毕：已查 ", Number(found), "，失败 ",
+                   Number(round.failed), "；比上次多 ", Number(round.more), "，少 ",
+                   Number(round.fewer), "，不变 ", Number(round.same), "，首次 ",
+                   Number(round.first)});
 }
 Text MorePlatesIntro() {
   return "违章增加：";

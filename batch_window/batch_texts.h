@@ -5,6 +5,8 @@
 
 #include "batch_window/batch_row.h"
 #include "list_engine/input/plate_list.h"
+#include "list_engine/no_answer_cause.h"
+#include "list_engine/results_file.h"
 #include "list_engine/round_summary.h"
 #include "text/text.h"
 
@@ -16,6 +18,8 @@ inline constexpr int kFilterCount = 3;
 [[nodiscard]] Text BatchWindowTitle();  // 违章批量查询
 [[nodiscard]] Text ColumnTitle(Column column);
 [[nodiscard]] Text StateText(RowState state);
+// Why a plate failed, after 失败 in its state: 超时, 连接被拒绝...
+[[nodiscard]] Text FailureCauseText(list::NoAnswerCause cause);
 [[nodiscard]] Text FilterText(Filter filter);  // 全部, 有变化, 失败
 [[nodiscard]] Text FirstCheckText();           // 首次
 [[nodiscard]] Text SameCountText();            // 不变
@@ -49,12 +53,20 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text CancelText();        // 取消
 
 // Why a list or the results could not be read (after the file's name).
-[[nodiscard]] Text NoSuchFileText();       // 找不到文件
-[[nodiscard]] Text TooLargeText();         // 文件太大
-[[nodiscard]] Text EmptyListText();        // 名单中没有车牌
-[[nodiscard]] Text ResultsUnusableText();  // 结果文件无法使用
-[[nodiscard]] Text WriteFailedText();      // 结果无法写入，已停止
-[[nodiscard]] Text NoticeTitle();          // 提示
+[[nodiscard]] Text NoSuchFileText();  // 找不到文件
+[[nodiscard]] Text TooLargeText();    // 文件太大
+[[nodiscard]] Text EmptyListText();   // 名单中没有车牌
+[[nodiscard]] Text NoticeTitle();     // 提示
+
+// The results file could not be used (the run asked nothing) or written (the run stopped): its
+// path, the system's words where it gave some, and what to do, in the window's words.
+[[nodiscard]] Text ResultsProblemText(const list::ResultsFileProblem& problem);
+// A pasted list was to be saved over a file of records.
+[[nodiscard]] Text PastedOverRecordsText();
+// 开始 with nothing left to ask in the latest round: points to 全部重查.
+[[nodiscard]] Text NothingLeftText();
+// A stopped run that wrote no record.
+[[nodiscard]] Text StoppedBeforeAnyText();
 
 // Closing during a run.
 [[nodiscard]] Text CloseQuestion();  // 查询正在进行。关闭窗口吗？…
@@ -69,7 +81,8 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text TimeLeftPiece(std::int64_t seconds);  // 预计剩余 4 分钟 / 预计剩余 40 秒
 [[nodiscard]] Text PausedPiece();                        // 已暂停
 [[nodiscard]] Text StatusSeparator();                    // " · "
-[[nodiscard]] Text SummaryCounts(const list::RoundSummary& round);
+// 查询完毕：已查 3，失败 0；… (or 已停止：… for a stopped run)
+[[nodiscard]] Text SummaryCounts(const list::RoundSummary& round, bool stopped);
 [[nodiscard]] Text MorePlatesIntro();  // 违章增加：
 [[nodiscard]] Text ListSeparator();    // 、
 

@@ -45,28 +45,29 @@ OpenedList OpenListFile(const std::string& path_utf8) {
   return opened;
 }
 
-std::vector<BatchRow> RowsOfList(const list::PlateList& list,
+std::vector<BatchRow> RowsOfList(const std::vector<list::ListedPlate>& plates,
                                  const list::AnsweredRecords& records) {
   std::vector<BatchRow> rows;
-  rows.reserve(list.plates.size());
-  for (const list::ListedPlate& plate : list.plates) {
+  rows.reserve(plates.size());
+  for (const list::ListedPlate& plate : plates) {
     BatchRow row;
     row.province_index = plate.province_index;
     row.plate = list::FullPlate(plate);
     row.line = plate.line;
     row.order = static_cast<std::int64_t>(rows.size());
-    if (const auto it = records.plates.find(std::string(row.plate.View()));
-        it != records.plates.end()) {
-      const list::PlateChecks& checks = it->second;
-      row.previous = ShownCheck(checks.before);
-      if (checks.this_round) {
-        const RoundFacts facts = RoundFactsOf(checks.before, checks.this_round->count);
-        row.state = RowState::kDone;
-        row.count = Text(std::to_string(checks.this_round->count));
-        row.asked_at = checks.this_round->at;
-        row.change = facts.change;
-        row.delta = facts.delta;
-      }
+    const list::PlateChecks checks = records.ChecksOf(std::string(row.plate.View()));
+    row.previous = ShownCheck(checks.before);
+    if (checks.this_round) {
+      const RoundFacts facts = RoundFactsOf(checks.before, checks.this_round->count);
+      row.state = RowState::kDone;
+      row.count = Text(std::to_string(checks.this_round->count));
+      row.asked_at = checks.this_round->at;
+      row.change = facts.change;
+      row.delta = facts.delta;
+    } else if (checks.failed) {
+      row.state = RowState::kFailed;
+      row.asked_at = checks.failed->at;
+      row.reason = checks.failed->reason;
     }
     rows.push_back(std::move(row));
   }

@@ -25,9 +25,11 @@ struct OpenedList {
 // Reads and checks a whole list file (the command line's reader and limit).
 [[nodiscard]] OpenedList OpenListFile(const std::string& path_utf8);
 
-// The table's rows of a list, in list order. A plate found in the records' latest round is done,
-// with that check's count and time; every row shows the plate's latest found check before it.
-[[nodiscard]] std::vector<BatchRow> RowsOfList(const list::PlateList& list,
+// The table's rows of a list's plates, in list order, as the records' latest round holds them: a
+// plate found in it is done, with that check's count and time; one that failed in it (and was not
+// found since) failed, with why; any other waits. Every row shows the plate's latest found check
+// of an earlier round.
+[[nodiscard]] std::vector<BatchRow> RowsOfList(const std::vector<list::ListedPlate>& plates,
                                                const list::AnsweredRecords& records);
 
 // What the results file at `path_utf8` holds; nothing when it is missing, unreadable, too large

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "batch_window/round_facts.h"
-#include "list_engine/input/usable_count.h"
 #include "list_engine/list_run.h"
 #include "list_engine/local_time.h"
 #include "list_engine/records_out.h"
@@ -87,14 +86,21 @@ class RowsObserver final : public list::RunObserver {
     const bool found = settled.kind == Settled::Kind::kFound;
     Queue({RowOf(plate), found ? RowState::kDone : RowState::kFailed,
            found ? settled.count : Text(), written.answered_at,
-           RoundFactsOf(written.previous, written.count)});
+           RoundFactsOf(written.previous, written.count), written.reason});
   }
 
   // Found earlier in the round the run continues: done, whatever the table showed.
   void FoundBefore(const ListedPlate& plate, const list::PlateChecks& checks) {
-    Queue({RowOf(plate), RowState::kDone, Text(std::to_string(checks.this_round->count)),
-           checks.this_round->at, RoundFactsOf(checks.before, checks.this_round->count)});
+    Queue({RowOf(plate),
+           RowState::kDone,
+           Text(std::to_string(checks.this_round->count)),
+           checks.this_round->at,
+           RoundFactsOf(checks.before, checks.this_round->count),
+           {}});
   }
+
+  // To be asked by this run: the progress counts what the run settles.
+  void ToAsk(const ListedPlate& plate) { Queue(StateOnly(RowOf(plate), RowState::kWaiting)); }
 
   // The record just written, shown with its row.
   list::Record written;
@@ -121,26 +127,41 @@ Answer AskOnce(const ServiceSettings& service, const ListedPlate& plate, list::R
   return answer;
 }
 
+// Whether the run asks `plate`, whose checks the plan holds (null: never recorded).
+bool Picked(RunPick pick, const list::PlateChecks* checks) {
+  switch (pick) {
+    case RunPick::kUnfinished:
+      return checks == nullptr || !checks->this_round;
+    case RunPick::kFailed:
+      return checks != nullptr && checks->failed;
+    case RunPick::kAll:
+      return true;
+  }
+  return false;
+}
+
 RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const ServiceSettings& service,
                  const RunPlan& plan) {
   list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
-  if (std::string error; !out.Open(error)) {
-    return {RunEnd::Kind::kResultsError, 0, 0, Utf8ToGbk(error), {}};
-  }
-  const list::RoundPlan round =
-      list::PlanRound(out.TakeRecords(), {plan.round, {}}, std::time(nullptr));
+  if (auto problem = out.Open()) return {RunEnd::Kind::kResultsError, 0, 0, std::move(problem), {}};
+  const list::RoundRule rule{
+      plan.pick == RunPick::kAll ? list::RoundRule::Kind::kNew : list::RoundRule::Kind::kContinue,
+      {}};
+  const list::RoundPlan round = list::PlanRound(out.TakeRecords(), rule, std::time(nullptr));
   RowsObserver observer(shared, ops, plan);
   list::RoundSummary summary;
   std::vector<const ListedPlate*> to_ask;
   for (const ListedPlate& plate : plan.plates) {
     const list::PlateChecks* checks = round.Find(std::string(list::FullPlate(plate).View()));
-    if (checks != nullptr && checks->this_round) {
+    if (Picked(plan.pick, checks)) {
+      to_ask.push_back(&plate);
+      observer.ToAsk(plate);
+    } else if (checks != nullptr && checks->this_round) {
       summary.Add(GbkToUtf8(list::FullPlate(plate)), checks->this_round, checks->before);
       observer.FoundBefore(plate, *checks);
-    } else {
-      to_ask.push_back(&plate);
     }
   }
+  if (to_ask.empty()) return {RunEnd::Kind::kNothingToAsk, 0, 0, std::nullopt, std::move(summary)};
   const list::ListRunCounts counts = list::RunList(
       to_ask,
       [&](const ListedPlate& plate) {
@@ -148,24 +169,20 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
         return AskOnce(service, plate, shared.stop);
       },
       [&](const ListedPlate& plate, const Settled& settled) {
-        // A found count is a usable one already (the service's answer checked it).
-        observer.written = list::RecordInRound(round, plate,
-                                               settled.kind == Settled::Kind::kFound
-                                                   ? list::UsableCount(settled.count.View())
-                                                   : std::nullopt,
-                                               list::LocalIsoTime(std::time(nullptr)));
+        observer.written =
+            list::RecordInRound(round, plate, settled, list::LocalIsoTime(std::time(nullptr)));
         if (!out.Write(observer.written)) return false;
-        const list::Record& record = observer.written;
-        summary.Add(GbkToUtf8(list::FullPlate(plate)),
-                    record.count ? std::optional(list::Check{*record.count, record.answered_at})
-                                 : std::nullopt,
-                    record.previous);
+        summary.Add(observer.written);
         return true;
       },
       shared.stop, plan.pacing, 1, &observer);
-  RunEnd end{RunEnd::Kind::kFinished, counts.found, counts.failed, {}, std::move(summary)};
+  RunEnd end{RunEnd::Kind::kFinished, counts.found, counts.failed, std::nullopt,
+             std::move(summary)};
   if (counts.write_failed) {
     end.kind = RunEnd::Kind::kWriteFailed;
+    end.problem =
+        list::ResultsFileProblem{list::ResultsFileProblem::Kind::kCannotWrite, plan.results_path,
+                                 "cannot be written", out.WriteError(), 0};
   } else if (counts.interrupted) {
     end.kind = RunEnd::Kind::kStopped;
   }

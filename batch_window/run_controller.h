@@ -26,13 +26,19 @@ struct ServiceSettings {
   std::int32_t timeout_ms = 10000;
 };
 
+// Which plates of the list a run asks, chosen from the results file as it is when the run opens
+// it (another program may have written to it since the table was drawn).
+enum class RunPick {
+  kUnfinished,  // 开始: the latest round goes on; every plate not found in it
+  kFailed,      // 重试失败: the latest round goes on; the plates whose check in it failed
+  kAll,         // 全部重查: a new round asks every plate
+};
+
 struct RunPlan {
-  std::vector<list::ListedPlate> plates;  // to ask, in order
+  std::vector<list::ListedPlate> plates;  // the list, in order
   std::vector<std::size_t> rows;          // the table's row of each
   std::string results_path;               // UTF-8
-  // kContinue: the file's latest round goes on, and the plates found in it are not asked again;
-  // kNew: a new round asks them all.
-  list::RoundRule::Kind round = list::RoundRule::Kind::kContinue;
+  RunPick pick = RunPick::kUnfinished;
   list::Pacing pacing;
 };
 

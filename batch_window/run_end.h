@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "list_engine/results_file.h"
 #include "list_engine/round_summary.h"
-#include "text/text.h"
 
 namespace vq::batch {
 
@@ -12,13 +13,15 @@ struct RunEnd {
   enum class Kind {
     kFinished,      // every plate it was to ask is settled
     kStopped,       // stopped on request (停止, or the window closing)
-    kResultsError,  // the results file could not be opened or read
+    kNothingToAsk,  // the file's latest round left no plate of this kind to ask
+    kResultsError,  // the results file could not be opened or read: nothing was asked
     kWriteFailed,   // a record could not be written: the run stopped there
   };
   Kind kind = Kind::kFinished;
   std::int64_t found = 0;
   std::int64_t failed = 0;
-  Text error;  // with kResultsError: why (GBK)
+  // With kResultsError and kWriteFailed: what went wrong with the file.
+  std::optional<list::ResultsFileProblem> problem;
   // The run's plates in its round, compared with their previous checks: those asked, and those
   // found earlier in the round it continued.
   list::RoundSummary summary;

@@ -40,7 +40,7 @@ std::optional<std::int64_t> EstimateLeft(std::int64_t settled, double elapsed_se
 }
 
 Text RunSummary::Shown() const {
-  Text shown = SummaryCounts(round);
+  Text shown = SummaryCounts(round, stopped);
   if (more_plates.empty()) return shown;
   shown = TextJoin({shown, "\n", MorePlatesIntro()});
   // The table holds them all; the summary names the first few.
@@ -51,8 +51,9 @@ Text RunSummary::Shown() const {
   return more_plates.size() > kNamed ? TextJoin({shown, ListSeparator(), "..."}) : shown;
 }
 
-RunSummary Summarize(list::RoundSummary round) {
+RunSummary Summarize(list::RoundSummary round, bool stopped) {
   RunSummary summary;
+  summary.stopped = stopped;
   std::vector<const list::PlateRise*> risen;
   for (const list::PlateRise& rise : round.risen) risen.push_back(&rise);
   const auto rise_of = [](const list::PlateRise* rise) {

@@ -35,9 +35,10 @@ struct StatusFacts {
 struct RunSummary {
   list::RoundSummary round;
   std::vector<Text> more_plates;  // GBK, with their "+N"
+  bool stopped = false;           // stopped before every plate was asked
   [[nodiscard]] Text Shown() const;
 };
 
-[[nodiscard]] RunSummary Summarize(list::RoundSummary round);
+[[nodiscard]] RunSummary Summarize(list::RoundSummary round, bool stopped = false);
 
 }  // namespace vq::batch

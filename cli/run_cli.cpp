@@ -224,8 +224,8 @@ int RunBatch(const Options& options, RunStop& stop) {
                              },
                              !IsTerminal(Stream::kOutput))
                        : RecordsOut(options.format, options.out);
-  if (std::string error; !out.Open(error)) {
-    Say(Printable(error) + output_problem + "\n");
+  if (const auto problem = out.Open()) {
+    Say(Printable(problem->Line()) + output_problem + "\n");
     return kExitBadInput;
   }
   const std::time_t started = std::time(nullptr);
@@ -251,17 +251,10 @@ int RunBatch(const Options& options, RunStop& stop) {
   const ListRunCounts counts = RunList(
       to_ask, [&](const ListedPlate& plate) { return AskOnce(options, plate, stop); },
       [&](const ListedPlate& plate, const Settled& settled) {
-        // A found count is a usable one already (the service's answer checked it).
-        const list::Record record = list::RecordInRound(
-            plan, plate,
-            settled.kind == Settled::Kind::kFound ? list::UsableCount(settled.count.View())
-                                                  : std::nullopt,
-            LocalIsoTime(std::time(nullptr)));
+        const list::Record record =
+            list::RecordInRound(plan, plate, settled, LocalIsoTime(std::time(nullptr)));
         if (!out.Write(record)) return false;
-        summary.Add(GbkToUtf8(FullPlate(plate)),
-                    record.count ? std::optional(list::Check{*record.count, record.answered_at})
-                                 : std::nullopt,
-                    record.previous);
+        summary.Add(record);
         return true;
       },
       stop, options.pacing, options.jobs, &progress_of_run);

@@ -39,6 +39,26 @@ class ReadLimited {
 [[nodiscard]] FileRead ReadWholeFile(const std::string& path_utf8,
                                      std::uint64_t limit = UINT64_MAX);
 
+// The same from byte `offset` on: what another program appended since an earlier read. A file now
+// shorter than `offset` reads as nothing. Blocks; any thread.
+[[nodiscard]] FileRead ReadFileFrom(const std::string& path_utf8, std::uint64_t offset,
+                                    std::uint64_t limit);
+
+// At most the first `bytes` of a file (kRead, fewer for a shorter file). Blocks; any thread.
+[[nodiscard]] FileRead ReadFileHead(const std::string& path_utf8, std::uint64_t bytes);
+
+// What tells cheaply that a file changed: its size and the time it was last written.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t size = 0;
+  std::int64_t written = 0;  // in the file system's own ticks
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The file's stamp; one that does not exist (or cannot be looked at) when it cannot be had.
+// Blocks on the file system only; any thread.
+[[nodiscard]] FileStamp StampOf(const std::string& path_utf8);
+
 // Writes `bytes` as the whole of the file `path_utf8`: to a file beside it first, then renamed over
 // it, so that the file is either as it was or whole. Empty when done; else why, in the system's
 // words, with nothing left beside it. Blocks; any thread.

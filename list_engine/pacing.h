@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "list_engine/no_answer_cause.h"
 #include "text/text.h"
 
 namespace vq::list {
@@ -55,16 +56,6 @@ class RateGate {
  private:
   mutable std::mutex mutex_;
   Clock::time_point until_{};
-};
-
-// Why an exchange gave no usable answer.
-enum class NoAnswerCause {
-  kUnreadablePage,  // a page came that is neither an answer nor the rate-limit page
-  kCountNotNumber,  // an answer came whose count is not a number
-  kRefused,         // nothing listens at the service's host and port
-  kNoSuchHost,      // the service's host name does not resolve
-  kTimedOut,        // the service did not answer within the time-out
-  kBrokenExchange,  // the connection broke off, or failed otherwise
 };
 
 // What one exchange gave.

@@ -21,15 +21,12 @@ std::string CsvCell(std::string_view value) {
   return quoted + '"';
 }
 
-// Built by appending: i686 g++ 12 warns falsely (-Wrestrict) of "text" + std::string&&.
-std::string Signed(std::int64_t number) {
-  std::string text = number > 0 ? "+" : "";
-  text += std::to_string(number);
-  return text;
-}
-
 nlohmann::ordered_json NumberOrNull(const std::optional<std::int64_t>& number) {
   return number ? nlohmann::ordered_json(*number) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json TextOrNull(const std::string& text) {
+  return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
 }
 
 }  // namespace
@@ -62,7 +59,8 @@ std::string RecordLine(const Record& record, RecordFormat format) {
                                            : nlohmann::ordered_json(nullptr)},
         {"previous_at", record.previous ? nlohmann::ordered_json(record.previous->at)
                                         : nlohmann::ordered_json(nullptr)},
-        {"change", NumberOrNull(change)}};
+        {"change", NumberOrNull(change)},
+        {"reason", TextOrNull(record.reason)}};
     // The texts are UTF-8 already; a stray byte would be replaced rather than thrown over.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   }
@@ -74,7 +72,8 @@ std::string RecordLine(const Record& record, RecordFormat format) {
                                record.round,
                                previous_count,
                                record.previous ? record.previous->at : "",
-                               change ? Signed(*change) : ""};
+                               change ? std::to_string(*change) : "",
+                               record.reason};
   std::string line = CsvCell(cells[0]);
   for (std::size_t i = 1; i < std::size(cells); ++i) {
     line += ',';

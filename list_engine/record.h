@@ -19,6 +19,7 @@ struct Record {
   std::string answered_at;            // ISO 8601 local time with its offset
   std::string round;                  // the start of the round, the same form
   std::optional<Check> previous;      // the plate's latest found check of an earlier round
+  std::string reason;                 // failed: why, as CauseWord names it; empty when found
 };
 
 // The change since the previous check: only for a found record that has one.
@@ -30,9 +31,9 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The CSV header (kCsvHeader) and CR LF; empty for JSON lines.
 [[nodiscard]] std::string HeaderLine(RecordFormat format);
 
-// The whole line of one record in UTF-8, its line end included. In CSV the change is written
-// with its sign ("+2", "-1", "0"), under the CSV guard; in JSON lines the numbers are JSON
-// numbers, and what a record lacks is null. Any thread.
+// The whole line of one record in UTF-8, its line end included. In CSV the change is a plain
+// number ("2", "-1", "0") a spreadsheet can sum, and every other cell is under the CSV guard; in
+// JSON lines the numbers are JSON numbers, and what a record lacks is null. Any thread.
 [[nodiscard]] std::string RecordLine(const Record& record, RecordFormat format);
 
 }  // namespace vq::list

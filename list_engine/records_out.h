@@ -3,12 +3,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "list_engine/input/answered_records.h"
 #include "list_engine/output_file.h"
 #include "list_engine/record.h"
+#include "list_engine/results_file.h"
 
 namespace vq::list {
 
@@ -24,9 +26,9 @@ class RecordsOut {
   // Call Open() next.
   RecordsOut(RecordFormat format, std::string path);
 
-  // Prepares the output; false with `error` set when the file cannot be read, cut or written, or
-  // holds something that is not our records (then it is left as it is).
-  [[nodiscard]] bool Open(std::string& error);
+  // Prepares the output; the problem when the file cannot be read, cut or written, or holds
+  // something that is not our records (then it is left as it is).
+  [[nodiscard]] std::optional<ResultsFileProblem> Open();
 
   // What earlier runs recorded (nothing for standard output); handed over once, so that a long
   // run does not keep it twice.

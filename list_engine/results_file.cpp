@@ -41,6 +41,12 @@ std::optional<std::string> OtherFormat(std::string_view bytes, RecordFormat form
 
 }  // namespace
 
+std::string ResultsFileProblem::Line() const {
+  if (path.empty()) return reason;
+  if (line != 0) return path + ":" + std::to_string(line) + ": " + reason;
+  return path + ": " + reason;
+}
+
 std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(const std::string& path_utf8,
                                                                 RecordFormat format) {
   auto opened = OutputFile::Open(path_utf8);
@@ -48,7 +54,8 @@ std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(const std::strin
     const Kind kind = KindOf(problem->kind);
     return ResultsFileProblem{
         kind, path_utf8,
-        kind == Kind::kCannotOpen ? "cannot be opened: " + problem->reason : problem->reason};
+        kind == Kind::kCannotOpen ? "cannot be opened: " + problem->reason : problem->reason,
+        kind == Kind::kCannotOpen ? problem->reason : std::string(), 0};
   }
   OpenedResults results{std::move(std::get<std::unique_ptr<OutputFile>>(opened)), {}};
   FileRead read = results.file->ReadBack(kResultsReadLimit);
@@ -56,13 +63,15 @@ std::variant<OpenedResults, ResultsFileProblem> OpenResultsFile(const std::strin
     case FileRead::State::kRead:
       break;
     case FileRead::State::kTooLarge:
-      return ResultsFileProblem{Kind::kTooLarge, path_utf8, read.error + "; choose another --out"};
+      return ResultsFileProblem{
+          Kind::kTooLarge, path_utf8, read.error + "; choose another --out", {}, 0};
     case FileRead::State::kMissing:
     case FileRead::State::kFailed:
-      return ResultsFileProblem{Kind::kCannotRead, path_utf8, "cannot be read: " + read.error};
+      return ResultsFileProblem{Kind::kCannotRead, path_utf8, "cannot be read: " + read.error,
+                                read.error, 0};
   }
   if (auto other = OtherFormat(read.bytes, format)) {
-    return ResultsFileProblem{Kind::kOtherFormat, path_utf8, std::move(*other)};
+    return ResultsFileProblem{Kind::kOtherFormat, path_utf8, std::move(*other), {}, 0};
   }
   results.existing = std::move(read.bytes);
   return results;
@@ -74,8 +83,11 @@ std::optional<ResultsFileProblem> SameAsList(const std::string& results_utf8,
   if (!std::filesystem::equivalent(PathOf(results_utf8), PathOf(list_utf8), error) || error) {
     return std::nullopt;
   }
-  return ResultsFileProblem{Kind::kSameAsList, results_utf8,
-                            "is the list being read; the records need a file of their own"};
+  return ResultsFileProblem{Kind::kSameAsList,
+                            results_utf8,
+                            "is the list being read; the records need a file of their own",
+                            {},
+                            0};
 }
 
 }  // namespace vq::list

@@ -29,12 +29,19 @@ struct ResultsFileProblem {
     kTooLarge,     // over kResultsReadLimit
     kOtherFormat,  // it holds records of the other format
     kSameAsList,   // it is the list being read
+    kNotOurs,      // a line of it is not one of our records: it is left as it is
+    kCannotWrite,  // cutting, rewriting or appending failed (or standard output took nothing)
   };
   Kind kind = Kind::kCannotOpen;
-  std::string path;    // as the user gave it
+  std::string path;    // as the user gave it; empty for standard output
   std::string reason;  // "cannot be opened: Permission denied", "holds JSON lines: ..."
+  // The system's own words, where it gave some ("Permission denied", "No space left on device"),
+  // for a front end that words the rest itself.
+  std::string system_reason;
+  std::uint64_t line = 0;  // kNotOurs: the line (from 1)
 
-  [[nodiscard]] std::string Line() const { return path + ": " + reason; }
+  // The whole message: "<path>: <reason>", "<path>:<line>: <reason>".
+  [[nodiscard]] std::string Line() const;
 };
 
 struct OpenedResults {

@@ -1,5 +1,8 @@
 #include "list_engine/round_summary.h"
 
+#include "text/gbk_utf8.h"
+#include "text/text_ops.h"
+
 namespace vq::list {
 
 void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now,
@@ -16,6 +19,12 @@ void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now
   } else {
     ++same;
   }
+}
+
+void RoundSummary::Add(const Record& record) {
+  Add(GbkToUtf8(TextJoin({record.province, record.plate})),
+      record.count ? std::optional(Check{*record.count, record.answered_at}) : std::nullopt,
+      record.previous);
 }
 
 }  // namespace vq::list

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "list_engine/input/answered_records.h"
+#include "list_engine/record.h"
 
 namespace vq::list {
 
@@ -29,6 +30,8 @@ struct RoundSummary {
   // found check of an earlier round.
   void Add(const std::string& plate, const std::optional<Check>& now,
            const std::optional<Check>& previous);
+  // The plate of a record just written.
+  void Add(const Record& record);
 };
 
 }  // namespace vq::list

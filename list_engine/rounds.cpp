@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "list_engine/failure_cause.h"
+#include "list_engine/input/usable_count.h"
 #include "list_engine/local_time.h"
 #include "query/provinces.h"
 
@@ -84,38 +86,54 @@ const PlateChecks* RoundPlan::Find(const std::string& plate_key) const {
   return it == plates.end() ? nullptr : &it->second;
 }
 
-RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now) {
+RoundPlan PlanRound(const AnsweredRecords& records, const RoundRule& rule, std::time_t now) {
   bool go_on = !records.latest_round.empty();
   if (go_on && rule.kind == RoundRule::Kind::kNew) go_on = false;
   if (go_on && rule.kind == RoundRule::Kind::kRecheckAfter) {
-    // A round whose start cannot be read is taken as long past.
+    // A round whose start cannot be read, or lies ahead (a clock set back, a file from another
+    // machine), is taken as long past. Only rounds begun in one second are named ahead of their
+    // start, by at most one second for each round the file holds: those have just begun.
     const std::optional<std::int64_t> began = SecondsOfIsoTime(records.latest_round);
-    go_on = began && static_cast<std::int64_t>(now) - *began <= rule.after.count();
+    const std::int64_t age = began ? static_cast<std::int64_t>(now) - *began : -1;
+    const auto named_ahead = static_cast<std::int64_t>(records.rounds.size());
+    go_on = began && age >= -named_ahead && age <= rule.after.count();
   }
   RoundPlan plan;
   plan.continued = go_on;
-  plan.round = go_on ? records.latest_round : LocalIsoTime(now);
-  if (!go_on && plan.round == records.latest_round) plan.round = LocalIsoTime(now + 1);
-  plan.plates = std::move(records.plates);
-  if (!go_on) {
-    // The latest round is over: its checks are now the ones to compare with.
-    for (auto& [key, checks] : plan.plates) {
+  if (go_on) {
+    plan.round = records.latest_round;
+  } else {
+    for (std::time_t second = now; plan.round.empty() || records.rounds.contains(plan.round);
+         ++second) {
+      plan.round = LocalIsoTime(second);
+    }
+  }
+  plan.plates.reserve(records.plates.size());
+  for (const auto& [key, history] : records.plates) {
+    PlateChecks checks = records.ChecksOf(key);
+    if (!go_on) {
+      // The latest round is over: its checks are now the ones to compare with.
       if (checks.this_round) checks.before = std::move(checks.this_round);
       checks.this_round.reset();
+      checks.failed.reset();
     }
+    plan.plates.emplace(key, std::move(checks));
   }
   return plan;
 }
 
-Record RecordInRound(const RoundPlan& plan, const ListedPlate& plate,
-                     std::optional<std::int64_t> count, std::string at) {
+Record RecordInRound(const RoundPlan& plan, const ListedPlate& plate, const Settled& settled,
+                     std::string at) {
   const PlateChecks* checks = plan.Find(std::string(FullPlate(plate).View()));
+  const bool found = settled.kind == Settled::Kind::kFound;
+  // A found count is a usable one already (the service's answer checked it).
   return {ProvinceAbbreviation(plate.province_index),
           plate.plate,
-          count,
+          found ? UsableCount(settled.count.View()) : std::nullopt,
           std::move(at),
           plan.round,
-          checks != nullptr ? checks->before : std::nullopt};
+          checks != nullptr ? checks->before : std::nullopt,
+          found ? std::string() : std::string(CauseWord(settled.cause))};
 }
 
 }  // namespace vq::list

@@ -14,6 +14,7 @@
 
 #include "list_engine/input/answered_records.h"
 #include "list_engine/input/plate_list.h"
+#include "list_engine/pacing.h"
 #include "list_engine/record.h"
 
 namespace vq::list {
@@ -48,13 +49,16 @@ struct RoundPlan {
 };
 
 // The plan for a run that starts at `now` over the `records` of its file (empty ones for standard
-// output). A new round is named by the local time of `now`, or of the second after it when the
-// latest round began in that same second: a round's name tells it apart.
-[[nodiscard]] RoundPlan PlanRound(AnsweredRecords records, const RoundRule& rule, std::time_t now);
+// output). A new round is named by the local time of `now`, or of the first second after it that
+// no round of the file is named by: a round's name tells it apart. With kRecheckAfter, a latest
+// round that began after `now` (a clock set back, a file from a machine with a wrong clock) is
+// taken as long past.
+[[nodiscard]] RoundPlan PlanRound(const AnsweredRecords& records, const RoundRule& rule,
+                                  std::time_t now);
 
-// The record of `plate` settled at `at` in the plan's round: `count` when found, nothing when
-// failed; with the plate's previous check from the plan.
+// The record of `plate` settled at `at` in the plan's round: its count when found, its cause
+// when failed; with the plate's previous check from the plan.
 [[nodiscard]] Record RecordInRound(const RoundPlan& plan, const ListedPlate& plate,
-                                   std::optional<std::int64_t> count, std::string at);
+                                   const Settled& settled, std::string at);
 
 }  // namespace vq::list

@@ -1,6 +1,7 @@
 #include "list_engine/input/answered_records.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kJsonStart = "{\"province\":\"";
 // Our records are a few hundred bytes; a longer line is not one of them and is not parsed.
 constexpr std::size_t kRecordLineByteLimit = 4096;
-constexpr std::size_t kColumns = 9;
+constexpr std::size_t kColumnsOfNine = 9;
 constexpr std::size_t kColumnsOfFive = 5;
 
 // A number as a record holds it: digits as UsableCount takes them, a sign allowed for a change.
@@ -63,16 +64,18 @@ bool Whole(StoredRecord& record, std::string_view outcome, std::string_view coun
 }
 
 std::optional<StoredRecord> CsvRecord(std::string_view line) {
-  const CsvFields read = ReadCsvFields(line, kColumns);
+  const CsvFields read = ReadCsvFields(line, kCsvColumns);
   if (!read.well_formed || read.more) return std::nullopt;
   std::vector<std::string> f;
   for (const std::string& field : read.fields) f.emplace_back(CsvUnguarded(field));
-  if (f.size() != kColumns && f.size() != kColumnsOfFive) return std::nullopt;
+  if (f.size() != kCsvColumns && f.size() != kColumnsOfNine && f.size() != kColumnsOfFive) {
+    return std::nullopt;
+  }
   StoredRecord record;
   record.province = f[0];
   record.plate = f[1];
   record.answered_at = f[4];
-  if (f.size() == kColumns) {
+  if (f.size() >= kColumnsOfNine) {
     record.round = f[5];
     if (!f[6].empty() || !f[7].empty()) {
       const std::optional<std::int64_t> previous = SignedNumber(f[6]);
@@ -80,10 +83,15 @@ std::optional<StoredRecord> CsvRecord(std::string_view line) {
       record.previous = Check{*previous, f[7]};
     }
     if (!f[8].empty() && !(record.change = SignedNumber(f[8]))) return std::nullopt;
+    if (f.size() == kCsvColumns) record.reason = f[9];
     // Columns past the five belong to a record with a round.
-    if (record.round.empty() && (record.previous || record.change)) return std::nullopt;
+    if (record.round.empty() && (record.previous || record.change || !record.reason.empty())) {
+      return std::nullopt;
+    }
   }
   if (!Whole(record, f[3], f[2])) return std::nullopt;
+  // Only a failure has a reason.
+  if (record.found && !record.reason.empty()) return std::nullopt;
   return record;
 }
 
@@ -108,8 +116,10 @@ std::optional<StoredRecord> JsonRecord(std::string_view line) {
   record.answered_at = object["answered_at"].get<std::string>();
   const std::optional<std::string> round = JsonText(object, "round");
   const std::optional<std::string> previous_at = JsonText(object, "previous_at");
-  if (!round || !previous_at) return std::nullopt;
+  const std::optional<std::string> reason = JsonText(object, "reason");
+  if (!round || !previous_at || !reason) return std::nullopt;
   record.round = *round;
+  record.reason = *reason;
   // The count: a number, null when failed, or 1.0.0's string.
   const auto count_at = object.find("count");
   if (count_at == object.end()) return std::nullopt;
@@ -131,8 +141,11 @@ std::optional<StoredRecord> JsonRecord(std::string_view line) {
   if (const auto it = object.find("change"); it != object.end() && !it->is_null()) {
     if (!(record.change = JsonNumber(*it))) return std::nullopt;
   }
-  if (record.round.empty() && (record.previous || record.change)) return std::nullopt;
+  if (record.round.empty() && (record.previous || record.change || !record.reason.empty())) {
+    return std::nullopt;
+  }
   if (!Whole(record, object["outcome"].get<std::string>(), count)) return std::nullopt;
+  if (record.found && !record.reason.empty()) return std::nullopt;
   return record;
 }
 
@@ -146,62 +159,59 @@ struct Seen {
   std::string key;  // GBK of the whole plate
   std::string round;
   std::optional<Check> found;
+  Failure failure;  // when not found
 };
 
-// Each plate's latest found check, and its latest found check of another (earlier) round.
-struct Latest {
-  std::string round;
-  Check check;
-  std::optional<Check> other_round;
-};
+Seen SeenOf(const StoredRecord& record) {
+  const std::optional<Text> key = Utf8ToHeldGbk(record.province + record.plate);
+  Seen seen{std::string(key->View()), record.round, std::nullopt, {}};
+  if (record.found) {
+    seen.found = Check{*record.count, record.answered_at};
+  } else {
+    seen.failure = {record.reason, record.answered_at};
+  }
+  return seen;
+}
 
-void Gather(std::vector<Seen>& seen, AnsweredRecords& records) {
-  // Records of 1.0.0 have no round: theirs began with the earliest of them.
+// One record, after every one before it in the file: the order of the file is the order of the
+// rounds, whatever their names say.
+void Add(AnsweredRecords& records, Seen& seen) {
+  if (seen.round != records.latest_round) {
+    records.rounds.insert(seen.round);
+    records.latest_round = seen.round;
+  }
+  PlateHistory& plate = records.plates[seen.key];
+  if (!seen.found) {
+    plate.failed_round = seen.round;
+    plate.failure = std::move(seen.failure);
+    return;
+  }
+  if (plate.found && plate.found_round != seen.round) plate.found_before = plate.found;
+  plate.found = std::move(seen.found);
+  plate.found_round = std::move(seen.round);
+  plate.failed_round.clear();
+}
+
+// Every record of a file, in order. Records of 1.0.0 have no round: theirs began with the
+// earliest of them.
+void AddAll(std::vector<Seen>& seen, AnsweredRecords& records) {
   std::string earliest;
   for (const Seen& s : seen) {
     if (s.round.empty() && s.found && (earliest.empty() || s.found->at < earliest)) {
       earliest = s.found->at;
     }
   }
-  std::unordered_map<std::string, Latest> latest;
   for (Seen& s : seen) {
     if (s.round.empty()) s.round = earliest.empty() ? "-" : earliest;
-    records.latest_round = s.round;
-    if (!s.found) continue;
-    auto [it, added] = latest.try_emplace(s.key, Latest{s.round, *s.found, std::nullopt});
-    if (added) continue;
-    if (it->second.round != s.round) it->second.other_round = it->second.check;
-    it->second.round = s.round;
-    it->second.check = *s.found;
-  }
-  for (auto& [key, plate] : latest) {
-    PlateChecks& checks = records.plates[key];
-    if (plate.round == records.latest_round) {
-      checks.this_round = plate.check;
-      checks.before = plate.other_round;
-    } else {
-      checks.before = plate.check;
-    }
+    Add(records, s);
   }
 }
 
-}  // namespace
-
-std::optional<StoredRecord> ReadRecordLine(std::string_view line, RecordFormat format) {
-  if (line.size() > kRecordLineByteLimit) return std::nullopt;
-  return format == RecordFormat::kCsv ? CsvRecord(line) : JsonRecord(line);
-}
-
-AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat format) {
-  AnsweredRecords records;
-  std::string_view rest = file_bytes;
-  std::uint64_t offset = 0;
-  if (format == RecordFormat::kCsv && rest.starts_with(kUtf8Bom)) {
-    rest.remove_prefix(kUtf8Bom.size());
-    offset = kUtf8Bom.size();
-  }
-  std::vector<Seen> seen;
-  std::uint64_t number = 0;
+// Reads the whole lines of `rest`, which begins `offset` bytes into the file, into `seen`;
+// intact_bytes ends after the last one, `number` counts them. With `header_first`, the first line
+// is the CSV header. False at the first line that is not a record, with the problem set.
+bool ReadLines(std::string_view& rest, std::uint64_t offset, bool header_first, RecordFormat format,
+               AnsweredRecords& records, std::vector<Seen>& seen, std::uint64_t& number) {
   // Only lines with their line end count: the last one may be torn.
   for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
     std::string_view line = rest.substr(0, end);
@@ -209,13 +219,14 @@ AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat fo
     offset += end + 1;
     ++number;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (number == 1 && format == RecordFormat::kCsv) {
-      records.has_header = line == kCsvHeader || line == kCsvHeaderOfFiveColumns;
-      records.five_columns = line == kCsvHeaderOfFiveColumns;
+    if (number == 1 && header_first) {
+      records.has_header =
+          line == kCsvHeader || line == kCsvHeaderOfNineColumns || line == kCsvHeaderOfFiveColumns;
+      records.old_header = records.has_header && line != kCsvHeader;
       if (!records.has_header) {
         records.problem_line = 1;
         records.problem = "not the header of a records file";
-        return records;
+        return false;
       }
       records.intact_bytes = offset;
       continue;
@@ -228,29 +239,83 @@ AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat fo
     if (!record) {
       records.problem_line = number;
       records.problem = "not a record of this format";
-      return records;
+      return false;
     }
-    const std::optional<Text> key = Utf8ToHeldGbk(record->province + record->plate);
-    seen.push_back({std::string(key->View()), record->round,
-                    record->found ? std::optional<Check>(Check{*record->count, record->answered_at})
-                                  : std::nullopt});
+    seen.push_back(SeenOf(*record));
     records.intact_bytes = offset;
+  }
+  return true;
+}
+
+// Whether a torn first line is the start of a file of ours.
+bool StartOfOurs(std::string_view torn, RecordFormat format) {
+  const auto starts = [torn](std::string_view ours) {
+    const std::size_t compared = std::min(torn.size(), ours.size());
+    return torn.substr(0, compared) == ours.substr(0, compared);
+  };
+  if (format == RecordFormat::kJsonLines) return starts(kJsonStart);
+  return starts(kCsvHeader) || starts(kCsvHeaderOfNineColumns) || starts(kCsvHeaderOfFiveColumns);
+}
+
+}  // namespace
+
+std::optional<StoredRecord> ReadRecordLine(std::string_view line, RecordFormat format) {
+  if (line.size() > kRecordLineByteLimit) return std::nullopt;
+  return format == RecordFormat::kCsv ? CsvRecord(line) : JsonRecord(line);
+}
+
+PlateChecks AnsweredRecords::ChecksOf(const std::string& plate_key) const {
+  PlateChecks checks;
+  const auto it = plates.find(plate_key);
+  if (it == plates.end()) return checks;
+  const PlateHistory& plate = it->second;
+  if (plate.found && plate.found_round == latest_round) {
+    checks.this_round = plate.found;
+    checks.before = plate.found_before;
+  } else {
+    checks.before = plate.found;
+  }
+  if (!checks.this_round && !plate.failed_round.empty() && plate.failed_round == latest_round) {
+    checks.failed = plate.failure;
+  }
+  return checks;
+}
+
+AnsweredRecords ReadAnsweredRecords(std::string_view file_bytes, RecordFormat format) {
+  AnsweredRecords records;
+  std::string_view rest = file_bytes;
+  std::uint64_t offset = 0;
+  if (format == RecordFormat::kCsv && rest.starts_with(kUtf8Bom)) {
+    rest.remove_prefix(kUtf8Bom.size());
+    offset = kUtf8Bom.size();
+  }
+  std::vector<Seen> seen;
+  std::uint64_t lines = 0;
+  if (!ReadLines(rest, offset, format == RecordFormat::kCsv, format, records, seen, lines)) {
+    return records;
   }
   // A torn tail with nothing of ours before it (blank lines are nothing) must itself be the start
   // of our file.
-  if (!rest.empty() && seen.empty() && !records.has_header) {
-    const std::string_view ours = format == RecordFormat::kCsv ? kCsvHeader : kJsonStart;
-    const std::size_t compared = std::min(rest.size(), ours.size());
-    const bool header_of_five = format == RecordFormat::kCsv &&
-                                kCsvHeaderOfFiveColumns.starts_with(rest.substr(0, compared));
-    if (rest.substr(0, compared) != ours.substr(0, compared) && !header_of_five) {
-      records.problem_line = number + 1;
-      records.problem = "not a record of this format";
-      return records;
-    }
+  if (!rest.empty() && seen.empty() && !records.has_header && !StartOfOurs(rest, format)) {
+    records.problem_line = lines + 1;
+    records.problem = "not a record of this format";
+    return records;
   }
-  Gather(seen, records);
+  AddAll(seen, records);
   return records;
+}
+
+bool AddAppendedRecords(AnsweredRecords& records, std::string_view appended, RecordFormat format) {
+  AnsweredRecords read;
+  std::vector<Seen> seen;
+  std::uint64_t lines = 0;
+  if (!ReadLines(appended, 0, false, format, read, seen, lines)) return false;
+  for (const Seen& s : seen) {
+    if (s.round.empty()) return false;
+  }
+  for (Seen& s : seen) Add(records, s);
+  records.intact_bytes += read.intact_bytes;
+  return true;
 }
 
 }  // namespace vq::list

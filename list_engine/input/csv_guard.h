@@ -9,7 +9,8 @@
 namespace vq::list {
 
 // `cell` with a ' put before it when it begins with = + - @, a tab, a CR or ' itself (the last so
-// that the reader can always take one ' away). Pure.
+// that the reader can always take one ' away). A plain whole number ("-1", "42") is no formula
+// and stays as it is, so that a spreadsheet takes it as a number. Pure.
 [[nodiscard]] std::string CsvGuarded(std::string_view cell);
 
 // `cell` with one leading ' taken away, if it has one. Pure.

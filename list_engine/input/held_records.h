@@ -13,4 +13,8 @@ enum class HeldRecords { kNothing, kCsv, kJsonLines, kUnknown };
 // JSON lines start with an object; CSV records (our header first) have commas on the first line.
 [[nodiscard]] HeldRecords SniffRecords(std::string_view bytes);
 
+// Whether `head`, the start of a file, is the start of our records (any version's CSV header, or a
+// JSON record): a file not to be replaced by a list.
+[[nodiscard]] bool HoldsRecords(std::string_view head);
+
 }  // namespace vq::list

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "list_engine/local_time.h"
 #include "tests/support/utf8.h"
 
 namespace vq::batch {
@@ -29,11 +31,14 @@ BatchRow MakeRow(std::u8string_view plate, RowState state, const std::string& co
 
 // Five plates in list order; their `order` is set by Fill.
 std::vector<BatchRow> FiveRows() {
-  return {MakeRow(u8"京B00002", RowState::kDone, "3", Change::kMore, 2),
-          MakeRow(u8"沪A00001", RowState::kFailed),
-          MakeRow(u8"京A00003", RowState::kDone, "12", Change::kFirst),
-          MakeRow(u8"粤C00004", RowState::kWaiting),
-          MakeRow(u8"京C00005", RowState::kDone, "0", Change::kFewer, -1)};
+  std::vector<BatchRow> rows = {MakeRow(u8"京B00002", RowState::kDone, "3", Change::kMore, 2),
+                                MakeRow(u8"沪A00001", RowState::kFailed),
+                                MakeRow(u8"京A00003", RowState::kDone, "12", Change::kFirst),
+                                MakeRow(u8"粤C00004", RowState::kWaiting),
+                                MakeRow(u8"京C00005", RowState::kDone, "0", Change::kFewer, -1)};
+  // Written in another zone: the latest time of day as text, the earliest instant.
+  rows[2].asked_at = "2026-12-12T23:30:02+10:00";
+  return rows;
 }
 
 BatchModel Fill(std::vector<BatchRow> rows) {
@@ -77,8 +82,8 @@ TEST(BatchModel, SortsByEachColumnBothWays) {
       {Column::kCount, {4, 0, 2, 1, 3}},
       // Fewer, more; then first checks; then none.
       {Column::kChange, {4, 0, 2, 1, 3}},
-      // Never asked first (empty), then by time.
-      {Column::kAskedAt, {3, 1, 0, 4, 2}},
+      // Never asked first (empty), then by the instant, whatever zone wrote it.
+      {Column::kAskedAt, {3, 2, 1, 0, 4}},
       // Nobody has a previous check: list order.
       {Column::kPrevious, {0, 1, 2, 3, 4}},
   };
@@ -192,12 +197,20 @@ TEST(BatchModel, CellsShowTheirColumns) {
       {Column::kState, S(u8"已查")},
       {Column::kCount, "3"},
       {Column::kChange, "+2"},
-      {Column::kAskedAt, "2026-12-12 22:30:05"},
       {Column::kPrevious, "1 (2026-12-01)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GbkToUtf8(CellText(row, c.column)), c.shown) << static_cast<int>(c.column);
   }
+  // Times show in this machine's zone: one written here as it was written, and the same
+  // instant written in another zone alike.
+  const std::time_t moment = 1'765'549'805;  // 2025-12-12T14:30:05Z
+  row.asked_at = list::LocalIsoTime(moment);
+  std::string here = row.asked_at.substr(0, 19);
+  here[10] = ' ';
+  EXPECT_EQ(GbkToUtf8(CellText(row, Column::kAskedAt)), here);
+  row.asked_at = "2025-12-12T06:30:05-08:00";
+  EXPECT_EQ(GbkToUtf8(CellText(row, Column::kAskedAt)), here);
   const std::vector<std::pair<Change, std::string>> changes = {
       {Change::kNotChecked, ""}, {Change::kFirst, S(u8"首次")}, {Change::kSame, S(u8"不变")}};
   for (const auto& [change, shown] : changes) {

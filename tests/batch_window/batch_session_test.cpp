@@ -1,5 +1,6 @@
 // The session on a recording view, where the windows' own tests cannot easily look: a list of
-// many bad lines, a pasted list that cannot be saved, the close rules.
+// many bad lines, a pasted list that cannot be saved, the close rules, the table following what
+// another program writes to the results file.
 #include "batch_window/batch_session.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "list_engine/input/answered_records.h"
 #include "tests/batch_window/counting_service.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
@@ -137,6 +140,55 @@ TEST(BatchSession, APastedListThatCannotBeSavedIsANotice) {
   // Nothing that is a plate, nothing asked.
   f.session.Paste("\r\n \r\n");
   EXPECT_EQ(f.view.save_asked_, 1);
+}
+
+TEST(BatchSession, APastedListIsNotSavedOverRecords) {
+  Fixture f;
+  const std::string records = "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n";
+  test::WriteWhole(f.folder / "fleet.results.csv", records);
+  f.session.Paste(std::string(Utf8(u8"沪A00002\r\n")));
+  f.session.SavePastedAs((f.folder / "fleet.results.csv").string());
+  ASSERT_EQ(f.view.notices_.size(), 1u);
+  EXPECT_EQ(test::ReadWhole(f.folder / "fleet.results.csv"), records);
+  EXPECT_TRUE(f.session.ResultsPath().empty());
+}
+
+// Two ticks: one look at the results file, and its news shown.
+bool LookOnce(Fixture& f) {
+  f.session.Tick();
+  f.session.Tick();
+  return f.post->RunUntil([&] { return !f.session.Looking(); });
+}
+
+TEST(BatchSession, TheTableFollowsWhatAnotherProgramWrites) {
+  Fixture f;
+  f.session.OpenList(f.Write("fleet.txt", u8"京A00001\n京A00002\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.session.Loading(); }));
+  const auto row_state = [&](std::size_t row) { return f.session.Rows().Row(row).state; };
+  const std::string round = "2026-12-13T10:00:00+08:00";
+
+  // The file appears, then grows by a failure: each shows without opening the list again.
+  test::WriteWhole(f.folder / "fleet.results.csv",
+                   "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n" +
+                       std::string(Utf8(u8"京,A00001,3,found,2026-12-13T10:00:01+08:00,")) + round +
+                       ",,,,\r\n");
+  ASSERT_TRUE(LookOnce(f));
+  EXPECT_EQ(row_state(0), RowState::kDone);
+  EXPECT_EQ(row_state(1), RowState::kWaiting);
+  std::ofstream(f.folder / "fleet.results.csv", std::ios::binary | std::ios::app)
+      << Utf8(u8"京,A00002,,failed,2026-12-13T10:00:02+08:00,") << round << ",,,,timed-out\r\n";
+  ASSERT_TRUE(LookOnce(f));
+  EXPECT_EQ(row_state(1), RowState::kFailed);
+  EXPECT_EQ(f.session.Rows().Row(1).reason, "timed-out");
+  EXPECT_TRUE(f.view.controls_.Enabled(Action::kRetryFailed));
+
+  // Rewritten from the start (a new file of another round): read whole.
+  test::WriteWhole(f.folder / "fleet.results.csv",
+                   "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n");
+  ASSERT_TRUE(LookOnce(f));
+  EXPECT_EQ(row_state(0), RowState::kWaiting);
+  EXPECT_EQ(row_state(1), RowState::kWaiting);
+  EXPECT_TRUE(f.view.notices_.empty());
 }
 
 TEST(BatchSession, ClosingDuringARunAsksFirst) {

@@ -41,10 +41,18 @@ TEST(ListFile, OpensAListAndShowsWhatAnEarlierRunFound) {
   list::AnsweredRecords records;
   records.latest_round = "2026-12-12T22:30:00+08:00";
   records.plates[std::string(Utf8ToGbk(Utf8(u8"沪B6789X")).View())] = {
-      list::Check{5, "2026-12-12T22:30:05+08:00"}, list::Check{2, "2026-12-01T09:00:00+08:00"}};
+      records.latest_round,
+      list::Check{5, "2026-12-12T22:30:05+08:00"},
+      list::Check{2, "2026-12-01T09:00:00+08:00"},
+      "",
+      {}};
   records.plates[std::string(Utf8ToGbk(Utf8(u8"京A12345")).View())] = {
-      std::nullopt, list::Check{4, "2026-12-01T09:00:01+08:00"}};
-  const std::vector<BatchRow> rows = RowsOfList(opened.list, records);
+      "2026-12-01T09:00:00+08:00",
+      list::Check{4, "2026-12-01T09:00:01+08:00"},
+      std::nullopt,
+      "",
+      {}};
+  const std::vector<BatchRow> rows = RowsOfList(opened.list.plates, records);
   ASSERT_EQ(rows.size(), 2u);
   // Found only in an earlier round: to be asked, its last check shown.
   EXPECT_EQ(GbkToUtf8(rows[0].plate), Utf8(u8"京A12345"));
@@ -88,11 +96,23 @@ TEST(ListFile, ReadsTheRoundsOfTheResultsBesideTheList) {
                u8"京,A99999,,failed,2026-12-12T22:30:07+08:00,2026-12-12T22:30:00+08:00,,,\r\n")));
   const list::AnsweredRecords records = ReadResults((folder / "fleet.results.csv").string());
   EXPECT_EQ(records.latest_round, "2026-12-12T22:30:00+08:00");
-  ASSERT_EQ(records.plates.size(), 1u);
-  const list::PlateChecks& checks =
-      records.plates.at(std::string(Utf8ToGbk(Utf8(u8"京A12345")).View()));
+  const list::PlateChecks checks =
+      records.ChecksOf(std::string(Utf8ToGbk(Utf8(u8"京A12345")).View()));
   EXPECT_EQ(checks.this_round, (list::Check{4, "2026-12-12T22:30:05+08:00"}));
   EXPECT_EQ(checks.before, (list::Check{3, "2026-12-01T09:00:05+08:00"}));
+  // A failure of the latest round is kept, with its time (a file of nine columns has no cause).
+  const list::PlateChecks failed =
+      records.ChecksOf(std::string(Utf8ToGbk(Utf8(u8"京A99999")).View()));
+  EXPECT_FALSE(failed.this_round);
+  EXPECT_EQ(failed.failed, (list::Failure{"", "2026-12-12T22:30:07+08:00"}));
+
+  // Its row reads failed, not waiting: the plate was asked in this round and not answered.
+  test::WriteWhole(folder / "fleet.txt", std::string(Utf8(u8"京A99999\n")));
+  const std::vector<BatchRow> rows =
+      RowsOfList(OpenListFile((folder / "fleet.txt").string()).list.plates, records);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].state, RowState::kFailed);
+  EXPECT_EQ(rows[0].asked_at, "2026-12-12T22:30:07+08:00");
 
   // Missing, and not records of ours: nothing to show.
   test::WriteWhole(folder / "other.csv", "name,age\r\nzhang,3\r\n");

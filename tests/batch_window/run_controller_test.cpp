@@ -71,7 +71,7 @@ struct Fixture {
     test::WriteWhole(folder / "fleet.txt", std::string(Utf8(list)));
     const OpenedList opened = OpenListFile(ListPath());
     EXPECT_TRUE(opened.read);
-    model.Reset(RowsOfList(opened.list, ReadResults(ResultsPathFor(ListPath()))));
+    model.Reset(RowsOfList(opened.list.plates, ReadResults(ResultsPathFor(ListPath()))));
     RunPlan plan;
     plan.plates = opened.list.plates;
     for (std::size_t i = 0; i < plan.plates.size(); ++i) plan.rows.push_back(i);
@@ -152,12 +152,36 @@ TEST(RunController, GoesOnWhereTheResultsEndAndANewRoundAsksAll) {
   ASSERT_TRUE(f.Pump());
   EXPECT_EQ(f.service.Asked(),
             (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}, {"A00003", 1}}));
-  plan.round = list::RoundRule::Kind::kNew;
+  plan.pick = RunPick::kAll;
   ASSERT_TRUE(f.run.Start(plan));
   ASSERT_TRUE(f.Pump());
   EXPECT_EQ(f.service.Asked(),
             (std::map<std::string, int>{{"A00001", 2}, {"A00002", 2}, {"A00003", 2}}));
   EXPECT_EQ(f.ResultLines().size(), 1u + 3u + 3u);
+}
+
+TEST(RunController, RetriesTheFailedAloneAndAsksNothingWhenNothingIsLeft) {
+  Fixture f;
+  RunPlan plan = f.Open(u8"京A00001\n沪N00003\n");
+  ASSERT_TRUE(f.run.Start(plan));
+  ASSERT_TRUE(f.Pump());
+  plan.pick = RunPick::kFailed;
+  ASSERT_TRUE(f.run.Start(plan));
+  auto end = f.Pump();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->kind, RunEnd::Kind::kFinished);
+  EXPECT_EQ(end->failed, 1);
+  EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00003", 8}}));
+  EXPECT_EQ(f.model.Row(0).state, RowState::kDone);
+
+  // Every plate of this list was found in the round: no run, and no round begun.
+  plan = f.Open(u8"京A00001\n");
+  ASSERT_TRUE(f.run.Start(plan));
+  end = f.Pump();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->kind, RunEnd::Kind::kNothingToAsk);
+  EXPECT_EQ(f.service.Asked().at("A00001"), 1);
+  EXPECT_EQ(f.ResultLines().size(), 1u + 2u + 1u);
 }
 
 // The round of each record of the results file (its sixth cell; no cell here is quoted).
@@ -177,7 +201,7 @@ TEST(RunController, ANewRoundShowsWhatChangedSinceTheLast) {
   ASSERT_TRUE(f.run.Start(plan));
   ASSERT_TRUE(f.Pump());
   plan = f.Open(u8"京U00001\n京D00003\n京A00005\n沪N00007\n");
-  plan.round = list::RoundRule::Kind::kNew;
+  plan.pick = RunPick::kAll;
   ASSERT_TRUE(f.run.Start(plan));
   const auto end = f.Pump();
   ASSERT_TRUE(end);
@@ -218,7 +242,7 @@ TEST(RunController, ANewRoundShowsWhatChangedSinceTheLast) {
   (void)f.Open(u8"京U00001\n京D00003\n京A00005\n沪N00007\n");
   EXPECT_EQ(f.model.Row(0).change, Change::kMore);
   EXPECT_EQ(GbkToUtf8(CellText(f.model.Row(1), Column::kChange)), "-1");
-  EXPECT_EQ(f.model.Row(3).state, RowState::kWaiting);
+  EXPECT_EQ(f.model.Row(3).state, RowState::kFailed);
 
   const std::vector<std::string> rounds = RoundsOf(f.ResultLines());
   ASSERT_EQ(rounds.size(), 8u);
@@ -335,7 +359,8 @@ TEST(RunController, SaysWhenTheResultsFileCannotBeUsed) {
   const auto end = f.Pump();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->kind, RunEnd::Kind::kResultsError);
-  EXPECT_FALSE(end->error.View().empty());
+  ASSERT_TRUE(end->problem);
+  EXPECT_EQ(end->problem->kind, list::ResultsFileProblem::Kind::kCannotOpen);
   EXPECT_TRUE(f.service.Asked().empty());
 }
 

@@ -80,7 +80,7 @@ std::vector<std::vector<std::string>> CsvCells(const std::string& file) {
         fields.back() += c;
       }
     }
-    EXPECT_EQ(fields.size(), 9u);
+    EXPECT_EQ(fields.size(), 10u);
     rows.push_back(std::move(fields));
     at = end + 2;
   }
@@ -90,7 +90,7 @@ std::vector<std::vector<std::string>> CsvCells(const std::string& file) {
 std::vector<Row> CsvRows(const std::string& file) {
   std::vector<Row> rows;
   for (const auto& cells : CsvCells(file)) {
-    if (cells.size() == 9) rows.push_back({cells[0] + cells[1], cells[2], cells[3]});
+    if (cells.size() == 10) rows.push_back({cells[0] + cells[1], cells[2], cells[3]});
   }
   return rows;
 }

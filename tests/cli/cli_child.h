@@ -20,7 +20,7 @@ inline constexpr int kInterrupted = 130 - 256;
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The header line of the CSV records, as the program writes it.
 inline const std::string kHeader =
-    "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change\r\n";
+    "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change,reason\r\n";
 
 // A UTF-8 literal as a string of its bytes.
 [[nodiscard]] std::string U8(std::u8string_view text);

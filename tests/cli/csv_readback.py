@@ -2,11 +2,13 @@
 """Runs violation-query-cli over a list of Chinese plates against a small stand-in service and
 reads its records back with Python's csv and json modules, as a spreadsheet or a script would:
 the BOM, the header, every cell, the Chinese compared character for character; no cell that a
-spreadsheet would run as a formula; two rounds compared; a file of 1.0.0 continued."""
+spreadsheet would run as a formula, and every count and change a plain number it can sum; two
+rounds compared; files of 1.0.0 and of nine columns (changes written '+2) continued."""
 import csv
 import http.server
 import io
 import json
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,7 +28,10 @@ EXPECTED = [
     [(3, 2), (2, -10), (4, None), (None, None)],
 ]
 HEADER = ["province", "plate", "count", "outcome", "answered_at", "round", "previous_count",
-          "previous_at", "change"]
+          "previous_at", "change", "reason"]
+# Why a check failed, as the records name it.
+CAUSES = {"unreadable-page", "count-not-number", "refused", "no-such-host", "timed-out",
+          "broken-exchange"}
 COUNTS = {}
 
 
@@ -63,13 +68,15 @@ def csv_rows(path):
         if len(row) != len(HEADER):
             sys.exit(f"{path.name}: a row of {len(row)} cells: {row!r}")
         for cell in row:
-            if cell[:1] in ("=", "+", "-", "@", "\t", "\r"):
+            if cell[:1] in ("=", "+", "-", "@", "\t", "\r") and not re.fullmatch(r"-?[0-9]+", cell):
                 sys.exit(f"{path.name}: a cell a spreadsheet runs: {cell!r}")
+        for number in (row[2], row[6], row[8]):
+            if number and not re.fullmatch(r"-?[0-9]+", number):
+                sys.exit(f"{path.name}: {number!r} is not a number a spreadsheet sums")
+        # Records written before failures kept their reason have none.
+        if row[9] and (row[3] != "failed" or row[9] not in CAUSES):
+            sys.exit(f"{path.name}: the reason {row[9]!r} of a {row[3]} record")
     return rows[1:]
-
-
-def unguarded(cell):
-    return cell[1:] if cell.startswith("'") else cell
 
 
 def check_stamp(stamp):
@@ -105,9 +112,10 @@ def two_rounds_csv(program, port, folder):
     for row in rows:
         check_stamp(row[4])
         check_stamp(row[5])
-        change = unguarded(row[8])
+        if row[3] == "failed" and row[9] != "count-not-number":
+            sys.exit(f"a count that is no number failed for {row[9]!r}")
         records.append((row[0] + row[1], int(row[2]) if row[2] else None, row[3], row[5],
-                        row[6], int(change) if change else None))
+                        row[6], int(row[8]) if row[8] else None))
     check_rounds(records)
 
 
@@ -147,6 +155,30 @@ def first_release_continued(program, port, folder):
         sys.exit(f"1.0.0 file continued: {rows!r}")
 
 
+def nine_columns_continued(program, port, folder):
+    """A file written before failures kept their reason, its changes guarded as text."""
+    header = ",".join(HEADER[:9])
+    old = (header + "\r\n"
+           "京,A12341,3,found,2026-11-01T09:00:01+08:00,2026-11-01T09:00:00+08:00,1,"
+           "2026-10-01T09:00:00+08:00,'+2\r\n"
+           "川,B12342,,failed,2026-11-01T09:00:02+08:00,2026-11-01T09:00:00+08:00,,,\r\n")
+    (folder / "nine.csv").write_bytes(b"\xef\xbb\xbf" + old.encode("utf-8"))
+    (folder / "two.txt").write_bytes("京A12341\n川B12342\n".encode("utf-8"))
+    COUNTS.update({"A12341": "4", "B12342": "5"})
+    ran = subprocess.run([program, "--service", f"127.0.0.1:{port}", "--batch", "two.txt",
+                          "--out", "nine.csv", "--pause", "0", "--new-round"], cwd=folder,
+                         capture_output=True, timeout=60)
+    if ran.returncode != 0:
+        sys.exit(f"nine columns: exit code {ran.returncode}: {ran.stderr!r}")
+    rows = [r for r in csv.reader(io.StringIO(
+        (folder / "nine.csv").read_bytes().decode("utf-8-sig"), newline=""))]
+    if rows[0] != HEADER or any(len(r) != len(HEADER) for r in rows):
+        sys.exit(f"nine columns upgraded: {rows!r}")
+    if rows[1][8] != "'+2" or [(r[2], r[6], r[8]) for r in rows[3:]] != [("4", "3", "1"),
+                                                                          ("5", "", "")]:
+        sys.exit(f"nine columns continued: {rows!r}")
+
+
 def main():
     program = str(Path(sys.argv[1]).resolve())
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Service)
@@ -159,8 +191,9 @@ def main():
         two_rounds_csv(program, port, folder)
         two_rounds_json(program, port, folder)
         first_release_continued(program, port, folder)
+        nine_columns_continued(program, port, folder)
     server.shutdown()
-    print("two rounds read back by csv and json, and a file of 1.0.0 continued")
+    print("two rounds read back by csv and json, and files of 1.0.0 and of nine columns continued")
 
 
 if __name__ == "__main__":

@@ -131,7 +131,7 @@ TEST(CliRounds, TwoRoundsCompareEachPlateWithItsPreviousCheck) {
     const char* change;
   };
   const Expected expected[] = {
-      {"2", "0", 0, "'+2"}, {"1", "3", 1, "'-2"}, {"1", "1", 2, "0"}, {"4", "", 8, ""}};
+      {"2", "0", 0, "2"}, {"1", "3", 1, "-2"}, {"1", "1", 2, "0"}, {"4", "", 8, ""}};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const auto& row = rows[4 + i];
@@ -215,14 +215,14 @@ TEST(CliRounds, RecheckAfterBeginsANewRoundOnlyWhenTheLatestIsOlder) {
     WriteWhole(
         folder / "out.csv",
         std::string(kBom) + kHeader +
-            U8(u8"京,A12341,0,found,2020-01-01T08:00:00+08:00,2020-01-01T08:00:00+08:00,,,\r\n"
-               u8"京,A12342,2,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,,,\r\n"));
+            U8(u8"京,A12341,0,found,2020-01-01T08:00:00+08:00,2020-01-01T08:00:00+08:00,,,,\r\n"
+               u8"京,A12342,2,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,,,,\r\n"));
     EXPECT_EQ(RunCli(folder, arguments).exit_code, 0);
     EXPECT_EQ(AskedPlates(server), (std::vector<std::string>{"A12341", "A12342"}));
     const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_NE(rows[2][5], rows[0][5]);
-    EXPECT_EQ(rows[2][8], "'+1");
+    EXPECT_EQ(rows[2][8], "1");
     EXPECT_EQ(rows[3][8], "0");
     EXPECT_EQ(rows[3][7], "2020-01-01T08:00:01+08:00");
   }
@@ -237,6 +237,37 @@ TEST(CliRounds, RecheckAfterBeginsANewRoundOnlyWhenTheLatestIsOlder) {
     const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2][5], rows[0][5]);
+  }
+  {
+    // A round that begins in 2099 (a clock that was wrong): long past, not years away.
+    Folder folder;
+    WriteWhole(folder / "list.txt", U8(u8"京A12345\n"));
+    WriteWhole(
+        folder / "out.csv",
+        std::string(kBom) + kHeader +
+            U8(u8"京,A12345,5,found,2099-01-01T08:00:01+08:00,2099-01-01T08:00:00+08:00,,,,\r\n"));
+    EXPECT_EQ(RunCli(folder, arguments).exit_code, 0);
+    const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LT(rows[1][5], "2099");
+    EXPECT_EQ(rows[1][6], "5");
+  }
+}
+
+TEST(CliRounds, RoundsBegunWithinOneSecondGetDistinctNames) {
+  LoopbackServer server(ByPlate);
+  Folder folder;
+  WriteWhole(folder / "list.txt", U8(u8"京A12341\n"));
+  const std::vector<std::string> arguments{"--service",  Service(server), "--batch", "list.txt",
+                                           "--out",      "out.csv",       "--pause", "0",
+                                           "--new-round"};
+  for (int run = 0; run < 4; ++run) ASSERT_EQ(RunCli(folder, arguments).exit_code, 0);
+  const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(rows[i][5], rows[i - 1][5]);  // in the file's order, each later than the last
+    EXPECT_EQ(rows[i][7], rows[i - 1][4]);  // compared with the round just before
   }
 }
 
@@ -256,7 +287,7 @@ TEST(CliRecords, AFileOfTheFirstReleaseGoesOnAndStaysOneCsv) {
   const auto rows = CsvCells(ReadWhole(folder / "out.csv"));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{U8(u8"京"), "A12341", "1", "found",
-                                               "2026-10-01T09:00:00+08:00", "", "", "", ""}));
+                                               "2026-10-01T09:00:00+08:00", "", "", "", "", ""}));
   // The records of 1.0.0 were one round, begun with its first record; this run went on with it.
   EXPECT_EQ(rows[2][2], "2");
   EXPECT_EQ(rows[2][5], "2026-10-01T09:00:00+08:00");

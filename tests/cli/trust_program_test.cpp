@@ -92,9 +92,10 @@ TEST(CliTrust, CountsThatAreNoNumbersAreRetriedThenRecordedAsFailed) {
       const auto rows = CsvCells(file);
       EXPECT_EQ(rows.size(), kHostileCounts.size());
       for (const auto& cells : rows) {
-        ASSERT_EQ(cells.size(), 9u);
+        ASSERT_EQ(cells.size(), 10u);
         EXPECT_EQ(cells[2], "");
         EXPECT_EQ(cells[3], "failed");
+        EXPECT_EQ(cells[9], "count-not-number");
       }
     }
   }

@@ -21,11 +21,11 @@ constexpr const char* kRound = "2026-12-12T22:00:00+08:00";
 constexpr const char* kBefore = "2026-11-12T22:30:05+08:00";
 
 Record Found(std::int64_t count, std::optional<Check> previous = std::nullopt) {
-  return {Gbk(u8"京"), "A12345", count, kAt, kRound, std::move(previous)};
+  return {Gbk(u8"京"), "A12345", count, kAt, kRound, std::move(previous), ""};
 }
 
 Record Failed(std::optional<Check> previous = std::nullopt) {
-  return {Gbk(u8"川"), "B00001", std::nullopt, kAt, kRound, std::move(previous)};
+  return {Gbk(u8"川"), "B00001", std::nullopt, kAt, kRound, std::move(previous), "timed-out"};
 }
 
 TEST(RecordLine, CsvCellsAreGuardedAndQuotedAsRfc4180Asks) {
@@ -36,28 +36,31 @@ TEST(RecordLine, CsvCellsAreGuardedAndQuotedAsRfc4180Asks) {
   };
   const Case cases[] = {
       {"a first check", Found(3),
-       u8"京,A12345,3,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,,,\r\n"},
+       u8"京,A12345,3,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,,,,\r\n"},
+      // A change is a plain number, as the count is: a spreadsheet sums it.
       {"more", Found(3, Check{1, kBefore}),
        u8"京,A12345,3,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,1,"
-       u8"2026-11-12T22:30:05+08:00,'+2\r\n"},
+       u8"2026-11-12T22:30:05+08:00,2,\r\n"},
       {"fewer", Found(0, Check{1, kBefore}),
        u8"京,A12345,0,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,1,"
-       u8"2026-11-12T22:30:05+08:00,'-1\r\n"},
+       u8"2026-11-12T22:30:05+08:00,-1,\r\n"},
       {"the same", Found(1, Check{1, kBefore}),
        u8"京,A12345,1,found,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,1,"
-       u8"2026-11-12T22:30:05+08:00,0\r\n"},
+       u8"2026-11-12T22:30:05+08:00,0,\r\n"},
       {"failed after a found check", Failed(Check{4, kBefore}),
        u8"川,B00001,,failed,2026-12-12T22:30:05+08:00,2026-12-12T22:00:00+08:00,4,"
-       u8"2026-11-12T22:30:05+08:00,\r\n"},
-      {"risky and quoted cells", Record{Gbk(u8"京"), "A1", 1, "=1+2", "@x,\"y\"", std::nullopt},
-       u8"京,A1,1,found,'=1+2,\"'@x,\"\"y\"\"\",,,\r\n"},
+       u8"2026-11-12T22:30:05+08:00,,timed-out\r\n"},
+      {"risky and quoted cells",
+       Record{Gbk(u8"京"), "A1", 1, "=1+2", "@x,\"y\"", std::nullopt, "-1x"},
+       u8"京,A1,1,found,'=1+2,\"'@x,\"\"y\"\"\",,,,'-1x\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RecordLine(c.record, RecordFormat::kCsv), Utf8(c.line));
   }
   EXPECT_EQ(HeaderLine(RecordFormat::kCsv),
-            "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change\r\n");
+            "province,plate,count,outcome,answered_at,round,previous_count,previous_at,change,"
+            "reason\r\n");
   EXPECT_EQ(HeaderLine(RecordFormat::kJsonLines), "");
 }
 
@@ -78,6 +81,8 @@ TEST(RecordLine, JsonLinesHoldNumbersAndNulls) {
   EXPECT_TRUE(failed.at("previous_count").is_null());
   EXPECT_TRUE(failed.at("previous_at").is_null());
   EXPECT_TRUE(failed.at("change").is_null());
+  EXPECT_EQ(failed.at("reason"), "timed-out");
+  EXPECT_TRUE(up.at("reason").is_null());
 }
 
 // Whatever the writer writes, the reader reads back as the same record.
@@ -89,7 +94,8 @@ TEST(RecordLine, EveryRecordReadsBackAsWritten) {
       Found(999999999, Check{999999999, kBefore}),
       Failed(),
       Failed(Check{4, kBefore}),
-      Record{Gbk(u8"粤"), Gbk(u8"B1234学"), 0, "'quoted, \"and\" odd", "-r", Check{2, "+x"}},
+      Record{Gbk(u8"粤"), Gbk(u8"B1234学"), std::nullopt, "'quoted, \"and\" odd", "-r",
+             Check{2, "+x"}, "-1"},
   };
   for (const RecordFormat format : {RecordFormat::kCsv, RecordFormat::kJsonLines}) {
     for (const Record& record : records) {
@@ -107,6 +113,7 @@ TEST(RecordLine, EveryRecordReadsBackAsWritten) {
       EXPECT_EQ(read->round, record.round);
       EXPECT_EQ(read->previous, record.previous);
       EXPECT_EQ(read->change, ChangeOf(record));
+      EXPECT_EQ(read->reason, record.reason);
     }
   }
 }

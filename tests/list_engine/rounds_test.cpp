@@ -45,11 +45,16 @@ TEST(SecondsOfIsoTime, ReadsTheRecordsTimesWithTheirOffsets) {
   EXPECT_EQ(SecondsOfIsoTime(LocalIsoTime(now)), static_cast<std::int64_t>(now));
 }
 
+// An earlier round, then `latest`: "done" found in both, "left" only in the earlier one, "failed"
+// found in the earlier one and failed in the latest.
 AnsweredRecords TwoRounds(const std::string& latest) {
   AnsweredRecords records;
   records.latest_round = latest;
-  records.plates["done"] = {Check{2, "late"}, Check{0, "early"}};
-  records.plates["left"] = {std::nullopt, Check{5, "early"}};
+  records.rounds = {"earlier", latest};
+  records.plates["done"] = {latest, Check{2, "late"}, Check{0, "early"}, "", {}};
+  records.plates["left"] = {"earlier", Check{5, "early"}, std::nullopt, "", {}};
+  records.plates["failed"] = {"earlier", Check{7, "early"}, std::nullopt, latest,
+                              Failure{"timed-out", "late"}};
   return records;
 }
 
@@ -87,6 +92,11 @@ TEST(PlanRound, GoesOnWithTheLatestRoundOrBeginsANewOne) {
     EXPECT_EQ(done->this_round.has_value(), c.continued);
     EXPECT_EQ(done->before, (c.continued ? Check{0, "early"} : Check{2, "late"}));
     EXPECT_EQ(plan.Find("left")->before, (Check{5, "early"}));
+    // A failure is to be asked again in the round it failed in; a new round starts it afresh.
+    const PlateChecks* failed = plan.Find("failed");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->failed.has_value(), c.continued);
+    EXPECT_EQ(failed->before, (Check{7, "early"}));
     EXPECT_EQ(plan.Find("nowhere"), nullptr);
   }
   // A round whose start cannot be read is long past; a file without records begins one.
@@ -101,23 +111,56 @@ TEST(PlanRound, GoesOnWithTheLatestRoundOrBeginsANewOne) {
   EXPECT_EQ(again.round, LocalIsoTime(began_at + 1));
 }
 
+TEST(PlanRound, NamesANewRoundByTheFirstSecondNoRoundOfTheFileHas) {
+  // Runs begun within a second or two, and a clock set back: every name is taken but the fourth.
+  const std::time_t now = 1796083200;
+  AnsweredRecords records = TwoRounds(LocalIsoTime(now + 1));
+  records.rounds.insert({LocalIsoTime(now), LocalIsoTime(now + 2)});
+  EXPECT_EQ(PlanRound(records, {RoundRule::Kind::kNew, {}}, now).round, LocalIsoTime(now + 3));
+  EXPECT_EQ(PlanRound(records, {RoundRule::Kind::kNew, {}}, now + 5).round, LocalIsoTime(now + 5));
+}
+
+TEST(PlanRound, ALatestRoundThatBeganInTheFutureIsLongPastForRecheckAfter) {
+  const std::time_t now = 1796083200;
+  const RoundRule thirty_days{RoundRule::Kind::kRecheckAfter, 720h};
+  const RoundPlan ahead = PlanRound(TwoRounds(LocalIsoTime(now + 10 * kDay)), thirty_days, now);
+  EXPECT_FALSE(ahead.continued);
+  EXPECT_EQ(ahead.round, LocalIsoTime(now));
+  // Going on with it is still what a plain run does.
+  EXPECT_TRUE(PlanRound(TwoRounds(LocalIsoTime(now + 10 * kDay)), {}, now).continued);
+  EXPECT_TRUE(PlanRound(TwoRounds(LocalIsoTime(now)), thirty_days, now).continued);
+  // Named a second ahead because another round took this one: just begun, and continued.
+  AnsweredRecords crowded = TwoRounds(LocalIsoTime(now + 1));
+  crowded.rounds.insert(LocalIsoTime(now));
+  EXPECT_TRUE(PlanRound(crowded, thirty_days, now).continued);
+}
+
 TEST(RecordInRound, CarriesTheRoundAndThePlatesPreviousCheck) {
   const PlateList list = ReadPlateList(test::Utf8(u8"京A12345\n沪B23456\n"));
   ASSERT_EQ(list.plates.size(), 2u);
   RoundPlan plan;
   plan.round = "R";
-  plan.plates[std::string(FullPlate(list.plates[0]).View())] = {std::nullopt, Check{1, "a"}};
-  const Record up = RecordInRound(plan, list.plates[0], 3, "b");
+  plan.plates[std::string(FullPlate(list.plates[0]).View())] = {std::nullopt, Check{1, "a"},
+                                                                std::nullopt};
+  Settled found;
+  found.kind = Settled::Kind::kFound;
+  found.count = Text("3");
+  const Record up = RecordInRound(plan, list.plates[0], found, "b");
   EXPECT_EQ(GbkToUtf8(up.province) + GbkToUtf8(up.plate), test::Utf8(u8"京A12345"));
   EXPECT_EQ(up.count, 3);
   EXPECT_EQ(up.answered_at, "b");
   EXPECT_EQ(up.round, "R");
   EXPECT_EQ(up.previous, (Check{1, "a"}));
   EXPECT_EQ(ChangeOf(up), 2);
-  const Record first = RecordInRound(plan, list.plates[1], std::nullopt, "c");
+  EXPECT_EQ(up.reason, "");
+  Settled failed;
+  failed.cause = NoAnswerCause::kTimedOut;
+  const Record first = RecordInRound(plan, list.plates[1], failed, "c");
   EXPECT_FALSE(first.count.has_value());
   EXPECT_FALSE(first.previous.has_value());
   EXPECT_FALSE(ChangeOf(first).has_value());
+  // The cause goes into the record, to be told again when the file is read back.
+  EXPECT_EQ(first.reason, "timed-out");
 }
 
 TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {

@@ -25,14 +25,18 @@ std::string Line(std::u8string_view line, RecordFormat format) {
   return std::string(Utf8(line)) + (format == RecordFormat::kCsv ? "\r\n" : "\n");
 }
 
-// The plates' checks as a readable map: UTF-8 plate -> "this_round|before" as count@at.
+// The plates' checks as a readable map: UTF-8 plate -> "this_round|before" as count@at, and
+// "|failed:reason@at" when it failed in the latest round.
 std::map<std::string, std::string> Checks(const AnsweredRecords& records) {
   const auto shown = [](const std::optional<Check>& check) {
     return check ? std::to_string(check->count) + "@" + check->at : std::string("-");
   };
   std::map<std::string, std::string> checks;
-  for (const auto& [key, plate] : records.plates) {
-    checks[GbkToUtf8(Text(key))] = shown(plate.this_round) + "|" + shown(plate.before);
+  for (const auto& [key, history] : records.plates) {
+    const PlateChecks plate = records.ChecksOf(key);
+    std::string& shown_checks = checks[GbkToUtf8(Text(key))];
+    shown_checks = shown(plate.this_round) + "|" + shown(plate.before);
+    if (plate.failed) shown_checks += "|failed:" + plate.failed->reason + "@" + plate.failed->at;
   }
   return checks;
 }
@@ -72,6 +76,12 @@ TEST(AnsweredRecords, ReadsTheRoundsOfACsv) {
       u8"沪,B23456,,failed,2026-12-01T08:02:00+08:00,2026-12-01T08:00:00+08:00,4,"
       u8"2026-11-01T08:02:00+08:00,",
       csv);
+  const std::string r2_failed_why = Line(
+      u8"沪,B23456,,failed,2026-12-01T08:02:00+08:00,2026-12-01T08:00:00+08:00,4,"
+      u8"2026-11-01T08:02:00+08:00,,timed-out",
+      csv);
+  const std::string r2_other_found =
+      Line(u8"沪,B23456,5,found,2026-12-01T08:03:00+08:00,2026-12-01T08:00:00+08:00,,,,", csv);
   const Case cases[] = {
       {"one round",
        kBom + kHeader + r1_found + r1_other,
@@ -84,7 +94,28 @@ TEST(AnsweredRecords, ReadsTheRoundsOfACsv) {
        r1_found.substr(0, 30),
        std::string(kR2),
        {{U(u8"京A12345"), "2@2026-12-01T08:01:00+08:00|0@2026-11-01T08:01:00+08:00"},
-        {U(u8"沪B23456"), "-|4@2026-11-01T08:02:00+08:00"}}},
+        {U(u8"沪B23456"), "-|4@2026-11-01T08:02:00+08:00|failed:@2026-12-01T08:02:00+08:00"}}},
+      {"a failure keeps its reason, until the plate is found in the round",
+       kBom + kHeader + r1_found + r1_other + r2_failed_why + r2_up,
+       "",
+       std::string(kR2),
+       {{U(u8"京A12345"), "2@2026-12-01T08:01:00+08:00|0@2026-11-01T08:01:00+08:00"},
+        {U(u8"沪B23456"),
+         "-|4@2026-11-01T08:02:00+08:00|failed:timed-out@2026-12-01T08:02:00+08:00"}}},
+      {"found after failing in the same round",
+       kBom + kHeader + r1_found + r2_failed_why + r2_other_found,
+       "",
+       std::string(kR2),
+       {{U(u8"京A12345"), "-|0@2026-11-01T08:01:00+08:00"},
+        {U(u8"沪B23456"), "5@2026-12-01T08:03:00+08:00|-"}}},
+      // The order of the file is the order of the rounds, whatever their names: a round named
+      // earlier than the one before it (a clock set back) is still the latest.
+      {"rounds in the file's order",
+       kBom + kHeader + r2_up + r1_other,
+       "",
+       std::string(kR1),
+       {{U(u8"京A12345"), "-|2@2026-12-01T08:01:00+08:00"},
+        {U(u8"沪B23456"), "4@2026-11-01T08:02:00+08:00|-"}}},
       {"blank lines and empty rows skipped",
        kBom + kHeader + "\r\n" + r1_found + ",,,,,,,,\r\n  \r\n,,,,\r\n",
        "",
@@ -102,7 +133,9 @@ TEST(AnsweredRecords, ReadsTheRoundsOfACsv) {
        "",
        "2026-10-01T09:00:00+08:00",
        {{U(u8"京A12345"), "3@2026-10-02T09:00:00+08:00|-"},
-        {U(u8"沪B23456"), "1@2026-10-01T09:00:00+08:00|-"}}},
+        {U(u8"沪B23456"), "1@2026-10-01T09:00:00+08:00|-"},
+        {U(u8"粤C34567"), "-|-|failed:@2026-10-03T09:00:00+08:00"},
+        {U(u8"川D45678"), "-|-|failed:@2026-10-03T09:00:00+08:00"}}},
       {"a file of 1.0.0 with a new round after it",
        kBom + kOldHeader + Line(u8"京,A12345,3,found,2026-10-02T09:00:00+08:00", csv) + r2_up,
        "",
@@ -112,10 +145,59 @@ TEST(AnsweredRecords, ReadsTheRoundsOfACsv) {
   for (const Case& c : cases) Check(c, csv);
   const AnsweredRecords old = ReadAnsweredRecords(kBom + kOldHeader, csv);
   EXPECT_TRUE(old.has_header);
-  EXPECT_TRUE(old.five_columns);
+  EXPECT_TRUE(old.old_header);
+  const AnsweredRecords nine =
+      ReadAnsweredRecords(kBom + std::string(kCsvHeaderOfNineColumns) + "\r\n" + r2_failed, csv);
+  EXPECT_TRUE(nine.old_header);
+  EXPECT_EQ(nine.problem_line, 0u);
   const AnsweredRecords current = ReadAnsweredRecords(kBom + kHeader, csv);
   EXPECT_TRUE(current.has_header);
-  EXPECT_FALSE(current.five_columns);
+  EXPECT_FALSE(current.old_header);
+}
+
+TEST(AnsweredRecords, ChangesWrittenWithTheGuardOfEarlierVersionsAreRead) {
+  const std::string guarded = Line(
+      u8"京,A12345,2,found,2026-12-01T08:01:00+08:00,2026-12-01T08:00:00+08:00,0,"
+      u8"2026-11-01T08:01:00+08:00,'+2",
+      RecordFormat::kCsv);
+  const std::optional<StoredRecord> read =
+      ReadRecordLine(guarded.substr(0, guarded.size() - 2), RecordFormat::kCsv);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->change, 2);
+}
+
+TEST(AnsweredRecords, RecordsAppendedLaterAreTakenInAsIfReadWhole) {
+  constexpr auto csv = RecordFormat::kCsv;
+  const std::string start =
+      kBom + kHeader +
+      Line(u8"京,A12345,0,found,2026-11-01T08:01:00+08:00,2026-11-01T08:00:00+08:00,,,,", csv);
+  const std::string appended =
+      Line(
+          u8"京,A12345,2,found,2026-12-01T08:01:00+08:00,2026-12-01T08:00:00+08:00,0,"
+          u8"2026-11-01T08:01:00+08:00,2,",
+          csv) +
+      Line(u8"沪,B23456,,failed,2026-12-01T08:02:00+08:00,2026-12-01T08:00:00+08:00,,,,refused",
+           csv);
+  const std::string torn = "沪,B2";
+  AnsweredRecords records = ReadAnsweredRecords(start, csv);
+  ASSERT_TRUE(AddAppendedRecords(records, appended + torn, csv));
+  const AnsweredRecords whole = ReadAnsweredRecords(start + appended + torn, csv);
+  EXPECT_EQ(records.intact_bytes, whole.intact_bytes);
+  EXPECT_EQ(records.latest_round, whole.latest_round);
+  EXPECT_EQ(records.rounds, whole.rounds);
+  EXPECT_EQ(Checks(records), Checks(whole));
+  EXPECT_EQ(Checks(records).at(U(u8"沪B23456")), "-|-|failed:refused@2026-12-01T08:02:00+08:00");
+
+  // What does not follow on (a header, a line of another kind, a record without a round) is
+  // refused and changes nothing: the file is to be read whole.
+  for (const std::string& stray : {kHeader, std::string("x\r\n"),
+                                   Line(u8"京,A12345,3,found,2026-10-02T09:00:00+08:00", csv)}) {
+    SCOPED_TRACE(stray);
+    AnsweredRecords kept = ReadAnsweredRecords(start, csv);
+    EXPECT_FALSE(AddAppendedRecords(kept, appended + stray, csv));
+    EXPECT_EQ(kept.intact_bytes, start.size());
+    EXPECT_EQ(Checks(kept), Checks(ReadAnsweredRecords(start, csv)));
+  }
 }
 
 TEST(AnsweredRecords, ReadsTheRoundsOfJsonLines) {
@@ -137,12 +219,14 @@ TEST(AnsweredRecords, ReadsTheRoundsOfJsonLines) {
        old_found + old_failed,
        "",
        "2026-10-02T09:00:00+08:00",
-       {{U(u8"京A12345"), "3@2026-10-02T09:00:00+08:00|-"}}},
+       {{U(u8"京A12345"), "3@2026-10-02T09:00:00+08:00|-"},
+        {U(u8"沪B23456"), "-|-|failed:@2026-10-01T09:00:00+08:00"}}},
       {"then a round, a blank line and a torn line",
        old_found + old_failed + "\n" + down + failed,
        "{\"province\":\"",
        std::string(kR2),
-       {{U(u8"京A12345"), "1@2026-12-01T08:01:00+08:00|3@2026-10-02T09:00:00+08:00"}}},
+       {{U(u8"京A12345"), "1@2026-12-01T08:01:00+08:00|3@2026-10-02T09:00:00+08:00"},
+        {U(u8"沪B23456"), "-|-|failed:@2026-12-01T08:02:00+08:00"}}},
       {"CR LF ends",
        old_found.substr(0, old_found.size() - 1) + "\r\n",
        "",
@@ -220,9 +304,9 @@ TEST(AnsweredRecords, KeysAreTheListsWholePlates) {
                           RecordFormat::kCsv);
   std::vector<std::string> left;
   for (const ListedPlate& plate : list.plates) {
-    const auto it = records.plates.find(std::string(FullPlate(plate).View()));
-    if (it == records.plates.end() || !it->second.this_round)
+    if (!records.ChecksOf(std::string(FullPlate(plate).View())).this_round) {
       left.push_back(GbkToUtf8(FullPlate(plate)));
+    }
   }
   EXPECT_EQ(left, std::vector<std::string>{U(u8"沪B23456")});
 }

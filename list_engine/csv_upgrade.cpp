@@ -1,4 +1,4 @@
-#include "list_engine/five_column_upgrade.h"
+#include "list_engine/csv_upgrade.h"
 
 #include <string_view>
 #include <utility>
@@ -11,8 +11,8 @@
 namespace vq::list {
 namespace {
 
-// The rewritten bytes: BOM kept, the header replaced, five-cell rows given four empty cells; a
-// torn last line is left out (it would be cut anyway).
+// The rewritten bytes: BOM kept, the header replaced, shorter rows given the empty cells they
+// lack; a torn last line is left out (it would be cut anyway).
 std::string Upgraded(std::string_view bytes) {
   std::string upgraded;
   if (bytes.starts_with(kUtf8Bom)) {
@@ -29,8 +29,8 @@ std::string Upgraded(std::string_view bytes) {
       upgraded += kCsvHeader;
     } else {
       upgraded += line;
-      const CsvFields fields = ReadCsvFields(line, 9);
-      if (fields.fields.size() == 5 && !line.empty()) upgraded += ",,,,";
+      const CsvFields fields = ReadCsvFields(line, kCsvColumns);
+      if (!line.empty()) upgraded.append(kCsvColumns - fields.fields.size(), ',');
     }
     upgraded += cr ? "\r\n" : "\n";
   }
@@ -39,13 +39,10 @@ std::string Upgraded(std::string_view bytes) {
 
 }  // namespace
 
-bool UpgradeFiveColumnCsv(const std::string& path_utf8, std::string& bytes, std::string& error) {
+bool UpgradeEarlierCsv(const std::string& path_utf8, std::string& bytes, std::string& error) {
   std::string upgraded = Upgraded(bytes);
-  const std::string failed = ReplaceWholeFile(path_utf8, upgraded);
-  if (!failed.empty()) {
-    error = "a file of an earlier version, whose header cannot be rewritten (" + failed + ")";
-    return false;
-  }
+  error = ReplaceWholeFile(path_utf8, upgraded);
+  if (!error.empty()) return false;
   bytes = std::move(upgraded);
   return true;
 }
