@@ -35,7 +35,7 @@ Text StateCellText(const BatchRow& row) {
   const Text state = StateText(row.state);
   if (row.state != RowState::kFailed) return state;
   const std::optional<list::NoAnswerCause> cause = list::CauseOfWord(row.reason);
-  return cause ? TextJoin({state, "（", FailureCauseText(*cause), "）"}) : state;
+  return cause ? FailedStateText(*cause) : state;
 }
 
 Text ChangeText(const BatchRow& row) {

@@ -36,22 +36,22 @@ Text ColumnTitle(Column column) {
   return {};
 }
 
-Text FailureCauseText(list::NoAnswerCause cause) {
+Text FailedStateText(list::NoAnswerCause cause) {
   switch (cause) {
     case list::NoAnswerCause::kUnreadablePage:
-      return "页面无法识别";
+      return "失败（页面无法识别）";
     case list::NoAnswerCause::kCountNotNumber:
-      return "违章数不是数字";
+      return "失败（违章数不是数字）";
     case list::NoAnswerCause::kRefused:
-      return "连接被拒绝";
+      return "失败（连接被拒绝）";
     case list::NoAnswerCause::kNoSuchHost:
-      return "找不到服务器";
+      return "失败（找不到服务器）";
     case list::NoAnswerCause::kTimedOut:
-      return "超时";
+      return "失败（超时）";
     case list::NoAnswerCause::kBrokenExchange:
-      return "连接中断";
+      return "失败（连接中断）";
   }
-  return {};
+  return StateText(RowState::kFailed);
 }
 
 Text StateText(RowState state) {

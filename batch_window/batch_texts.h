@@ -18,8 +18,8 @@ inline constexpr int kFilterCount = 3;
 [[nodiscard]] Text BatchWindowTitle();  // 违章批量查询
 [[nodiscard]] Text ColumnTitle(Column column);
 [[nodiscard]] Text StateText(RowState state);
-// Why a plate failed, after 失败 in its state: 超时, 连接被拒绝...
-[[nodiscard]] Text FailureCauseText(list::NoAnswerCause cause);
+// A failed plate's state with why: 失败（超时）, 失败（连接被拒绝）...
+[[nodiscard]] Text FailedStateText(list::NoAnswerCause cause);
 [[nodiscard]] Text FilterText(Filter filter);  // 全部, 有变化, 失败
 [[nodiscard]] Text FirstCheckText();           // 首次
 [[nodiscard]] Text SameCountText();            // 不变

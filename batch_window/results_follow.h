@@ -32,8 +32,7 @@ struct ResultsChange {
 // Looks at the file at `path_utf8` and reads what changed since `stamp` and `intact_bytes`.
 // Blocks.
 [[nodiscard]] ResultsChange LookForChange(const std::string& path_utf8,
-                                          const list::FileStamp& stamp,
-                                          std::uint64_t intact_bytes);
+                                          const list::FileStamp& stamp, std::uint64_t intact_bytes);
 
 // Takes a change in. False when appended bytes are not records that follow on (the file was
 // rewritten meanwhile): then the whole file is to be read again, `followed` left as it was.

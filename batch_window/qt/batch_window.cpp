@@ -165,6 +165,7 @@ void BatchWindow::BuildControls() {
 void BatchWindow::ShowNotice(const Text& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Shown(NoticeTitle()), Shown(text),
                               QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("notice"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
 }

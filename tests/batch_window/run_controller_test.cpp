@@ -21,8 +21,8 @@
 #include "batch_window/list_file.h"
 #include "list_engine/input/answered_records.h"
 #include "list_engine/rounds.h"
+#include "tests/batch_window/cli_run.h"
 #include "tests/batch_window/counting_service.h"
-#include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 
@@ -252,15 +252,7 @@ TEST(RunController, ANewRoundShowsWhatChangedSinceTheLast) {
 
 // The real command line in the test's folder, run to its end: its exit code.
 std::optional<int> RunCli(const Fixture& f, std::vector<std::string> arguments) {
-  test::ChildStart start;
-  start.program = test::BuildPath(VQ_CLI_PROGRAM).lexically_normal().make_preferred().string();
-  start.arguments = std::move(arguments);
-  start.directory = f.folder.Path().string();
-  start.output_file = (f.folder / "stdout").string();
-  start.error_file = (f.folder / "stderr").string();
-  test::ChildProcess child(start);
-  EXPECT_TRUE(child.Started());
-  return child.WaitForExit(60000);
+  return test::RunCliIn(f.folder, VQ_CLI_PROGRAM, std::move(arguments));
 }
 
 TEST(RunController, TheCommandLineAndTheWindowContinueEachOthersRounds) {

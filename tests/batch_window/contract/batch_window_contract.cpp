@@ -1,7 +1,10 @@
 #include "tests/batch_window/contract/batch_window_contract.h"
 
+#include <filesystem>
 #include <string_view>
 
+#include "tests/batch_window/cli_run.h"
+#include "tests/support/held_file.h"
 #include "tests/support/utf8.h"
 
 namespace vq::test {
@@ -42,6 +45,13 @@ void BatchWindowContract::WaitLoaded(BatchWindowUnderTest& window) {
 
 void BatchWindowContract::RunToEnd(BatchWindowUnderTest& window) {
   ASSERT_TRUE(window.RunUntil([&] { return !window.Session().Running(); }));
+}
+
+std::optional<int> BatchWindowContract::RunCommandLine(std::vector<std::string> arguments) {
+  std::vector<std::string> whole = {"--batch",   "fleet.txt",     "--out",   "fleet.results.csv",
+                                    "--service", service_.Host(), "--pause", "0"};
+  whole.insert(whole.end(), arguments.begin(), arguments.end());
+  return RunCliIn(folder_, VQ_CLI_PROGRAM, std::move(whole));
 }
 
 std::vector<std::string> BatchWindowContract::RecordLines() const {
@@ -132,6 +142,7 @@ TEST_P(BatchWindowContract, TheStatusLineCountsDownTheRateLimitUntilStopped) {
   EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"限流等待"));
   window->Press(Action::kStop);
   RunToEnd(*window);
+  EXPECT_EQ(window->Summary(), Gbk(u8"已停止：没有写入任何记录。"));
   EXPECT_EQ(window->StatusLine(), Text("0/2"));
   EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"等待"));
   EXPECT_EQ(Asked(), (std::map<std::string, int>{{"R00001", 1}}));
@@ -189,7 +200,7 @@ TEST_P(BatchWindowContract, RetryFailedAsksOnlyTheFailed) {
   EXPECT_FALSE(window->Enabled(Action::kRetryFailed));
   window->Press(Action::kStart);
   RunToEnd(*window);
-  EXPECT_EQ(window->Cell(1, Column::kState), Gbk(u8"失败"));
+  EXPECT_EQ(window->Cell(1, Column::kState), Gbk(u8"失败（页面无法识别）"));
   ASSERT_TRUE(window->Enabled(Action::kRetryFailed));
   window->ChooseFilter(Filter::kFailed);
   ASSERT_EQ(window->ShownRows(), 1);
@@ -207,8 +218,6 @@ TEST_P(BatchWindowContract, RecheckAllGivesASecondRoundWithTheChangesShown) {
   window->Press(Action::kStart);
   RunToEnd(*window);
   window->Press(Action::kRecheckAll);
-  // The new round's plates wait again: its progress starts from nothing.
-  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (0/3)"));
   RunToEnd(*window);
   EXPECT_EQ(Asked(), (std::map<std::string, int>{{"U00001", 2}, {"D00003", 2}, {"A00005", 2}}));
   EXPECT_EQ(window->Summary(), Gbk(u8"查询完毕：已查 3，失败 0；比上次多 1，少 1，不变 1，首次 0\n"
@@ -216,7 +225,8 @@ TEST_P(BatchWindowContract, RecheckAllGivesASecondRoundWithTheChangesShown) {
   window->ChooseFilter(Filter::kChanged);
   EXPECT_EQ(window->ShownRows(), 2);
 
-  // Opened again, the second round's rows show their change and previous check; 开始 asks none.
+  // Opened again, the second round's rows show their change and previous check; 开始 asks none,
+  // and says so.
   window.reset();
   window = OpenAgain();
   struct Shown {
@@ -232,8 +242,13 @@ TEST_P(BatchWindowContract, RecheckAllGivesASecondRoundWithTheChangesShown) {
   }
   EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (3/3)"));
   window->Press(Action::kStart);
-  EXPECT_FALSE(window->Session().Running());
+  ASSERT_TRUE(window->RunUntil([&] { return !window->NoticeShown().Empty(); }));
+  EXPECT_EQ(window->NoticeShown(), batch::NothingLeftText());
+  EXPECT_TRUE(Holds(window->NoticeShown(), u8"全部重查"));
+  window->DismissNotice();
   EXPECT_EQ(Asked().at("U00001"), 2);
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (3/3)"));
+  EXPECT_EQ(RecordLines().size(), 7u);
 }
 
 TEST_P(BatchWindowContract, ADroppedListIsOpened) {
@@ -259,5 +274,95 @@ TEST_P(BatchWindowContract, APastedColumnIsSavedAsAListAndOpened) {
   RunToEnd(*window);
   EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00002", 1}, {"A00003", 1}}));
 }
+
+TEST_P(BatchWindowContract, PlatesTheCommandLineFailedShowAsFailedAndAreRetriedAlone) {
+  WriteWhole(folder_.Path() / "fleet.txt", std::string(Utf8(u8"京A00001\n京N00002\n京A00003\n")));
+  EXPECT_EQ(RunCommandLine({"--retries", "0"}), 6);
+  auto window = OpenAgain();
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"已查"));
+  EXPECT_EQ(window->Cell(1, Column::kState), Gbk(u8"失败（页面无法识别）"))
+      << GbkToUtf8(window->Cell(1, Column::kState));
+  EXPECT_FALSE(window->Cell(1, Column::kAskedAt).Empty());
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (3/3)"));
+  ASSERT_TRUE(window->Enabled(Action::kRetryFailed));
+  window->ChooseFilter(Filter::kFailed);
+  ASSERT_EQ(window->ShownRows(), 1);
+  EXPECT_EQ(window->Cell(0, Column::kPlate), Gbk(u8"京N00002"));
+  window->ChooseFilter(Filter::kAll);
+
+  window->SetPacing(0, 30, 0);
+  window->Press(Action::kRetryFailed);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}, {"A00003", 1}}));
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"已查"));
+}
+
+TEST_P(BatchWindowContract, ARoundTheCommandLineWritesShowsWhileTheWindowIsOpen) {
+  auto window = Open(u8"京U00001\n京A00002\n");
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  EXPECT_EQ(window->Cell(0, Column::kCount), Text("1"));
+
+  EXPECT_EQ(RunCommandLine({"--new-round"}), 0);
+  ASSERT_TRUE(window->RunUntil([&] { return window->Cell(0, Column::kCount) == Text("3"); }));
+  EXPECT_EQ(window->Cell(0, Column::kChange), Text("+2"));
+  EXPECT_EQ(window->Cell(1, Column::kChange), Gbk(u8"不变"));
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (2/2)"));
+  // A run plans from the file: the command line's round is complete.
+  window->Press(Action::kStart);
+  ASSERT_TRUE(window->RunUntil([&] { return !window->NoticeShown().Empty(); }));
+  window->DismissNotice();
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"U00001", 2}, {"A00002", 2}}));
+}
+
+TEST_P(BatchWindowContract, ARecheckRefusedWhileAnotherProgramHoldsTheFileChangesNothing) {
+  auto window = Open(u8"京A00001\n京A00002\n");
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  {
+    const HeldFile held(folder_.Path() / "fleet.results.csv");
+    ASSERT_TRUE(held.Held());
+    window->Press(Action::kRecheckAll);
+    RunToEnd(*window);
+    ASSERT_TRUE(window->RunUntil([&] { return !window->NoticeShown().Empty(); }));
+    const Text notice = window->NoticeShown();
+    EXPECT_TRUE(Holds(notice, u8"fleet.results.csv")) << GbkToUtf8(notice);
+    EXPECT_TRUE(Holds(notice, u8"请关闭正在使用")) << GbkToUtf8(notice);
+    EXPECT_FALSE(Holds(notice, u8"--")) << GbkToUtf8(notice);
+    window->DismissNotice();
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(window->Cell(row, Column::kState), Gbk(u8"已查"));
+    EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (2/2)"));
+    // No round was begun: no summary of one.
+    EXPECT_TRUE(window->Summary().Empty());
+  }
+  EXPECT_EQ(RecordLines().size(), 3u);
+
+  // Free again: a real recheck, and its summary.
+  window->Press(Action::kRecheckAll);
+  RunToEnd(*window);
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 2}, {"A00002", 2}}));
+  EXPECT_EQ(RecordLines().size(), 5u);
+  EXPECT_TRUE(
+      StartsWith(window->Summary(), u8"查询完毕：已查 2，失败 0；比上次多 0，少 0，不变 2"));
+}
+
+#ifndef _WIN32
+// A device that takes no more bytes stands for a full disk (Windows has none to hand): the
+// header is the first write to fail.
+TEST_P(BatchWindowContract, AWriteThatFailsIsShownWithTheSystemsReason) {
+  WriteWhole(folder_.Path() / "fleet.txt", std::string(Utf8(u8"京A00001\n京A00002\n")));
+  std::filesystem::create_symlink("/dev/full", folder_.Path() / "fleet.results.csv");
+  auto window = OpenAgain();
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  ASSERT_TRUE(window->RunUntil([&] { return !window->NoticeShown().Empty(); }));
+  const Text notice = window->NoticeShown();
+  EXPECT_TRUE(Holds(notice, u8"No space left on device")) << GbkToUtf8(notice);
+  EXPECT_TRUE(Holds(notice, u8"腾出磁盘空间")) << GbkToUtf8(notice);
+  window->DismissNotice();
+  EXPECT_TRUE(Asked().empty());
+  EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"等待"));
+}
+#endif
 
 }  // namespace vq::test

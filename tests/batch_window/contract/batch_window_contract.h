@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class BatchWindowUnderTest {
   // The question over a list's bad lines, while it is shown: its whole text, lines included.
   // Empty when none is shown.
   [[nodiscard]] virtual Text ProblemsQuestionShown() = 0;
+  // The newest notice shown (a file that cannot be used, nothing left to ask...): its text. Empty
+  // when none is shown.
+  [[nodiscard]] virtual Text NoticeShown() = 0;
   // Whether the question before closing during a run is shown.
   [[nodiscard]] virtual bool CloseQuestionShown() = 0;
   // Whether the window is still open (not closed by the user).
@@ -63,6 +67,7 @@ class BatchWindowUnderTest {
   // The title bar's close button; during a run the window asks first.
   virtual void Close() = 0;
   virtual void AnswerClose(bool yes) = 0;
+  virtual void DismissNotice() = 0;  // 确定 on the notice shown
 
   // Keeps the window's thread handling its events until `done()` holds, thirty seconds at most;
   // whether it holds.
@@ -83,6 +88,9 @@ class BatchWindowContract : public ::testing::TestWithParam<BatchWindowFactory> 
 
   void WaitLoaded(BatchWindowUnderTest& window);
   void RunToEnd(BatchWindowUnderTest& window);
+  // The command line on fleet.txt and its results file against the service, with `arguments`
+  // after; its exit code.
+  std::optional<int> RunCommandLine(std::vector<std::string> arguments);
   // The results file's lines, without their line ends.
   [[nodiscard]] std::vector<std::string> RecordLines() const;
   [[nodiscard]] std::map<std::string, int> Asked() const { return service_.Asked(); }

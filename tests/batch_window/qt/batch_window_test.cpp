@@ -72,6 +72,10 @@ class QtBatchWindow final : public BatchWindowUnderTest {
     if (box == nullptr) return Text();
     return GbkOf(box->text() + QLatin1Char('\n') + box->informativeText());
   }
+  Text NoticeShown() override {
+    QMessageBox* box = ShownBox("notice");
+    return box == nullptr ? Text() : GbkOf(box->text());
+  }
   bool CloseQuestionShown() override { return ShownBox("close") != nullptr; }
   bool IsOpen() override { return window_->isVisible(); }
 
@@ -129,6 +133,11 @@ class QtBatchWindow final : public BatchWindowUnderTest {
     ASSERT_NE(box, nullptr);
     box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
   }
+  void DismissNotice() override {
+    QMessageBox* box = ShownBox("notice");
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Ok)->click();
+  }
 
   bool RunUntil(const std::function<bool()>& done) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -150,11 +159,13 @@ class QtBatchWindow final : public BatchWindowUnderTest {
     return widget;
   }
   QTableView* Table() { return Child<QTableView>(); }
+  // The newest visible box of that name.
   QMessageBox* ShownBox(const char* name) {
+    QMessageBox* shown = nullptr;
     for (auto* box : window_->findChildren<QMessageBox*>(QString::fromLatin1(name))) {
-      if (box->isVisible()) return box;
+      if (box->isVisible()) shown = box;
     }
-    return nullptr;
+    return shown;
   }
 
   std::unique_ptr<BatchWindow> window_;

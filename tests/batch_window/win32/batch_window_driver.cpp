@@ -177,6 +177,35 @@ bool Win32BatchWindow::CloseQuestionShown() {
   return CloseQuestion() != nullptr;
 }
 
+HWND Win32BatchWindow::Notice() const {
+  // Notices are boxes of no owner; the question before closing is the window's own.
+  HWND box = FindProcessWindow(L"#32770", WideFromGbk(batch::NoticeTitle()));
+  return box != nullptr && GetWindow(box, GW_OWNER) == nullptr ? box : nullptr;
+}
+
+Text Win32BatchWindow::NoticeShown() {
+  HWND box = Notice();
+  if (box == nullptr) return {};
+  // The message is the box's longest static text (its icon is a static of none).
+  Text longest;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t class_name[16] = {};
+    GetClassNameW(child, class_name, 16);
+    if (_wcsicmp(class_name, L"Static") != 0) continue;
+    const Text text = ControlText(child);
+    if (text.View().size() > longest.View().size()) longest = text;
+  }
+  return longest;
+}
+
+void Win32BatchWindow::DismissNotice() {
+  HWND box = Notice();
+  ASSERT_NE(box, nullptr);
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpBatchUntil([&] { return !IsWindow(box); }));
+}
+
 bool Win32BatchWindow::IsOpen() {
   return window_->Handle() != nullptr && IsWindowVisible(window_->Handle());
 }

@@ -57,6 +57,7 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
   [[nodiscard]] bool Enabled(batch::Action action) override;
   [[nodiscard]] Text ButtonText(batch::Action action) override;
   [[nodiscard]] Text ProblemsQuestionShown() override;
+  [[nodiscard]] Text NoticeShown() override;
   [[nodiscard]] bool CloseQuestionShown() override;
   [[nodiscard]] bool IsOpen() override;
 
@@ -69,10 +70,13 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
   void Paste(const std::string& clipboard_utf8, const std::string& save_as_utf8) override;
   void Close() override;
   void AnswerClose(bool yes) override;
+  void DismissNotice() override;
   bool RunUntil(const std::function<bool()>& done) override;
 
   // The system's question before closing, while it is open.
   [[nodiscard]] HWND CloseQuestion() const;
+  // The system's box of a notice, while one is open.
+  [[nodiscard]] HWND Notice() const;
 
  private:
   std::unique_ptr<batch::BatchWindow> window_;
