@@ -2,6 +2,7 @@
 // that is not there, queries side by side.
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/loopback_socket.h"
 #include "tests/support/test_files.h"
+#ifdef _WIN32
+#include "tests/support/windows_win32.h"
+#endif
 
 namespace vq::test {
 namespace {
@@ -117,6 +121,29 @@ TEST(CliList, JobsAskSideBySideOnlyWhenAsked) {
                                     {U8(u8"京H12341"), "1", "found"},
                                     {U8(u8"京H12342"), "2", "found"}}));
 }
+
+#ifdef _WIN32
+// Where a clerk keeps a list: a folder of Chinese name on drive C:, and a folder nested past the
+// 260 characters of MAX_PATH (the program's manifest asks for long paths).
+TEST(CliList, AListInAChineseFolderOrUnderALongPathIsRunWithItsResultsBesideIt) {
+  LoopbackServer server(ByPlate);
+  const Folder folder;
+  const ClerksFolders folders(u8"车队台账", folder.Path());
+  for (const std::filesystem::path& where : folders.Paths()) {
+    SCOPED_TRACE(where.native().size());
+    WriteWhole(where / u8"名单.txt", U8(u8"京A12341\n"));
+    const std::u8string list = (where / u8"名单.txt").u8string();
+    const std::u8string results = (where / u8"名单.results.csv").u8string();
+    const Ran ran = RunCli(folder, {"--service", Service(server), "--batch", Typed(list), "--out",
+                                    Typed(results), "--pause", "0"});
+    EXPECT_EQ(ran.exit_code, 0) << ReadWhole(folder / "stderr");
+    EXPECT_EQ(CsvRows(ReadWhole(where / u8"名单.results.csv")),
+              (std::vector<Row>{{U8(u8"京A12341"), "1", "found"}}));
+  }
+  const Module program = LoadImageOnly(BuildPath(VQ_CLI_PROGRAM).string());
+  EXPECT_NE(ManifestOf(program.get()).find("<longPathAware"), std::string::npos);
+}
+#endif
 
 }  // namespace
 }  // namespace vq::test

@@ -66,6 +66,25 @@ Module LoadImageOnly(const std::string& path) {
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
+std::string ManifestOf(HMODULE program) {
+  HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  if (found == nullptr) return {};
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, found)));
+  return bytes == nullptr ? std::string() : std::string(bytes, SizeofResource(program, found));
+}
+
+ClerksFolders::ClerksFolders(std::u8string_view chinese_name, const std::filesystem::path& base) {
+  std::filesystem::path deep = base;
+  while (deep.native().size() < 300) deep /= std::string(40, 'd');
+  paths_ = {std::filesystem::path(u8"C:\\") / chinese_name, deep};
+  for (const auto& path : paths_) std::filesystem::create_directories(path);
+}
+
+ClerksFolders::~ClerksFolders() {
+  std::error_code ignored;
+  std::filesystem::remove_all(paths_.front(), ignored);
+}
+
 void PumpPending(const std::function<void(const MSG&)>& handle) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

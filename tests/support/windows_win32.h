@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vq::test {
 
@@ -31,6 +33,25 @@ using Module = std::unique_ptr<HINSTANCE__, ModuleDeleter>;
 
 // The program at `path` loaded for its resources only; null when it cannot be.
 [[nodiscard]] Module LoadImageOnly(const std::string& path);
+
+// The text of the program's manifest (resource 1 of RT_MANIFEST); empty when it has none.
+[[nodiscard]] std::string ManifestOf(HMODULE program);
+
+// Folders where clerks keep lists, made for a test and removed with it: C:\`chinese_name` (such
+// as 车队; each test program its own, since they run side by side), and one below `base` nested
+// past the 260 characters of MAX_PATH.
+class ClerksFolders {
+ public:
+  ClerksFolders(std::u8string_view chinese_name, const std::filesystem::path& base);
+  ~ClerksFolders();
+  ClerksFolders(const ClerksFolders&) = delete;
+  ClerksFolders& operator=(const ClerksFolders&) = delete;
+
+  [[nodiscard]] const std::vector<std::filesystem::path>& Paths() const { return paths_; }
+
+ private:
+  std::vector<std::filesystem::path> paths_;
+};
 
 // Hands this thread's messages to `handle` until `done()` holds (true) or `limit_ms` has passed
 // (false).

@@ -49,7 +49,11 @@ TEST(BatchProgram, CarriesItsIconVersionAndManifest) {
   const vq::test::Module program = LoadProgram();
   ASSERT_NE(program, nullptr);
   EXPECT_NE(FindResourceW(program.get(), L"DEFAULT_ICON", RT_GROUP_ICON), nullptr);
-  EXPECT_NE(FindResourceW(program.get(), MAKEINTRESOURCEW(1), RT_MANIFEST), nullptr);
+  const std::string manifest = vq::test::ManifestOf(program.get());
+  EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+  EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                          "WindowsSettings\">true</longPathAware>"),
+            std::string::npos);
   HRSRC found = FindResourceW(program.get(), MAKEINTRESOURCEW(1), RT_VERSION);
   ASSERT_NE(found, nullptr);
   const auto* block = static_cast<const char*>(LockResource(LoadResource(program.get(), found)));
