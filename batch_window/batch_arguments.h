@@ -1,6 +1,9 @@
-// The batch window's command line: violation-query-batch [--service HOST[:PORT]] [LIST].
+// The batch window's command line: violation-query-batch [--service HOST[:PORT]] [LIST], or
+// with --unattended LIST [--recheck-after DURATION] a round of the list run with no window.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,7 +14,10 @@ namespace vq::batch {
 
 struct BatchWindowSetup {
   ServiceSettings service;
-  std::string list_path;  // UTF-8; opened at start when not empty
+  std::string list_path;    // UTF-8; opened at start when not empty
+  bool unattended = false;  // the list's round is run without a window, then the program ends
+  std::optional<std::chrono::seconds> recheck_after;  // unattended: a new round when older
+  list::Pacing pacing;  // unattended: the engine's, as the window's boxes start with
 };
 
 // Help, or a usage error: what to show and the exit code.

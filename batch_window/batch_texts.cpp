@@ -249,6 +249,41 @@ Text NothingLeftText() {
 Text StoppedBeforeAnyText() {
   return "已停止：没有写入任何记录。";
 }
+Text SkippedLinesText(std::int64_t lines) {
+  return TextJoin({"另有 ", Number(lines), " 行不是车牌，已跳过。"});
+}
+
+Text LastUnattendedText(const RunLogEntry& entry) {
+  using Outcome = RunLogEntry::Outcome;
+  // 2026-12-13T06:30:00+08:00: the day and the time as written on this computer.
+  const std::string& at = entry.at;
+  const auto digit = [&](std::size_t i) { return at[i] >= '0' && at[i] <= '9'; };
+  const bool readable = at.size() >= 16 && at[4] == '-' && at[7] == '-' && at[10] == 'T' &&
+                        digit(5) && digit(6) && digit(8) && digit(9);
+  const auto number = [&](std::size_t i) { return Number((at[i] - '0') * 10 + (at[i + 1] - '0')); };
+  const Text when = readable
+                        ? TextJoin({number(5), "月", number(8), "日 ", Utf8ToGbk(at.substr(11, 5))})
+                        : Utf8ToGbk(at);
+  const Text start = TextJoin({"上次自动查询：", when, "，"});
+  switch (entry.outcome) {
+    case Outcome::kFinished:
+    case Outcome::kNothingToAsk: {
+      Text shown = TextJoin(
+          {start, Number(entry.plates), " 辆，",
+           entry.rose > 0 ? TextJoin({Number(entry.rose), " 辆有新违章"}) : Text("没有新违章")});
+      return entry.failed > 0 ? TextJoin({shown, "，", Number(entry.failed), " 辆失败"}) : shown;
+    }
+    case Outcome::kStopped:
+      return TextJoin({start, "未查完（已查 ", Number(entry.asked), " 辆）"});
+    case Outcome::kResultsBusy:
+      return TextJoin({start, "结果文件被占用，未查询"});
+    case Outcome::kResultsProblem:
+      return TextJoin({start, "结果文件无法使用，见日志"});
+    case Outcome::kListProblem:
+      return TextJoin({start, "名单无法打开，见日志"});
+  }
+  return start;
+}
 Text CloseQuestion() {
   return "查询正在进行。关闭窗口吗？已查的结果都已保存，下次打开这个名单时接着查询。";
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "batch_window/batch_row.h"
+#include "batch_window/run_log.h"
 #include "list_engine/input/plate_list.h"
 #include "list_engine/no_answer_cause.h"
 #include "list_engine/results_file.h"
@@ -67,6 +68,10 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text NothingLeftText();
 // A stopped run that wrote no record.
 [[nodiscard]] Text StoppedBeforeAnyText();
+// An unattended run left out lines that are no plates: 另有 3 行不是车牌，已跳过。
+[[nodiscard]] Text SkippedLinesText(std::int64_t lines);
+// The last unattended run, for the status line: 上次自动查询：12月13日 06:30，120 辆，2 辆有新违章.
+[[nodiscard]] Text LastUnattendedText(const RunLogEntry& entry);
 
 // Closing during a run.
 [[nodiscard]] Text CloseQuestion();  // 查询正在进行。关闭窗口吗？…

@@ -144,9 +144,12 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
                  const RunPlan& plan) {
   list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
   if (auto problem = out.Open()) return {RunEnd::Kind::kResultsError, 0, 0, std::move(problem), {}};
-  const list::RoundRule rule{
+  list::RoundRule rule{
       plan.pick == RunPick::kAll ? list::RoundRule::Kind::kNew : list::RoundRule::Kind::kContinue,
       {}};
+  if (plan.pick == RunPick::kUnfinished && plan.recheck_after) {
+    rule = {list::RoundRule::Kind::kRecheckAfter, *plan.recheck_after};
+  }
   const list::RoundPlan round = list::PlanRound(out.TakeRecords(), rule, std::time(nullptr));
   RowsObserver observer(shared, ops, plan);
   list::RoundSummary summary;

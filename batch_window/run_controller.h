@@ -4,6 +4,7 @@
 // network.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ struct RunPlan {
   std::vector<std::size_t> rows;          // the table's row of each
   std::string results_path;               // UTF-8
   RunPick pick = RunPick::kUnfinished;
+  // With kUnfinished: a new round instead when the latest began longer ago than this.
+  std::optional<std::chrono::seconds> recheck_after;
   list::Pacing pacing;
 };
 

@@ -98,6 +98,13 @@ FileStamp StampOf(const std::string& path_utf8) {
   return stamp;
 }
 
+std::string AppendToFile(const std::string& path_utf8, std::string_view bytes) {
+  std::ofstream file(PathOf(path_utf8), std::ios::binary | std::ios::app);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return file ? std::string() : path_utf8 + " cannot be written";
+}
+
 std::string ReplaceWholeFile(const std::string& path_utf8, std::string_view bytes) {
   namespace fs = std::filesystem;
   const fs::path path = PathOf(path_utf8);

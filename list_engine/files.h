@@ -64,4 +64,8 @@ struct FileStamp {
 // words, with nothing left beside it. Blocks; any thread.
 [[nodiscard]] std::string ReplaceWholeFile(const std::string& path_utf8, std::string_view bytes);
 
+// Appends `bytes` to the file `path_utf8`, made when missing. Empty when done; else that it could
+// not be. Blocks; any thread.
+[[nodiscard]] std::string AppendToFile(const std::string& path_utf8, std::string_view bytes);
+
 }  // namespace vq::list

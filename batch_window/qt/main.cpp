@@ -1,4 +1,5 @@
-// The Linux batch window: one window over a list, the event loop, exit code 0.
+// The Linux batch window: one window over a list, the event loop, exit code 0; or, with
+// --unattended, the list's round with no window and no display.
 #include <QApplication>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "batch_window/batch_arguments.h"
 #include "batch_window/qt/batch_window.h"
+#include "batch_window/unattended_run.h"
 #include "ui/qt/start_failure.h"
 
 int main(int argc, char** argv) {
@@ -18,11 +20,18 @@ int main(int argc, char** argv) {
     std::fputs(exit->text.c_str(), exit->exit_code == 0 ? stdout : stderr);
     return exit->exit_code;
   }
+  const auto& setup = std::get<vq::batch::BatchWindowSetup>(read);
+  if (setup.unattended) {
+    const int code = vq::batch::RunUnattended(setup);
+    // As below: the run's worker is detached; the process ends without static destructors.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   // No display: a clear fatal error instead of Qt's abort.
   vq::BeginStartFailureWatch();
   QApplication app(argc, argv);
   vq::EndStartFailureWatch();
-  auto* window = new vq::batch::BatchWindow(std::get<vq::batch::BatchWindowSetup>(read));
+  auto* window = new vq::batch::BatchWindow(setup);
   window->show();
   QApplication::exec();
   delete window;  // marks the window gone and stops the run: its worker shows nothing more

@@ -1,5 +1,6 @@
 // The batch window's program: its command line, the window, the message loop, the end of the
-// process.
+// process; or, with --unattended, the list's round with no window (a scheduled task starts it, and
+// a program of the window subsystem flashes no console).
 #include <windows.h>
 
 #include <shellapi.h>
@@ -11,6 +12,7 @@
 
 #include "batch_window/batch_arguments.h"
 #include "batch_window/batch_texts.h"
+#include "batch_window/unattended_run.h"
 #include "batch_window/win32/batch_message_loop.h"
 #include "batch_window/win32/batch_window.h"
 #include "list_engine/wide_text_win32.h"
@@ -44,7 +46,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ExitProcess(static_cast<UINT>(exit->exit_code));
   }
 
-  auto window = vq::batch::BatchWindow::Create(std::get<vq::batch::BatchWindowSetup>(read));
+  const auto& setup = std::get<vq::batch::BatchWindowSetup>(read);
+  if (setup.unattended) {
+    const int code = vq::batch::RunUnattended(setup);
+    std::fflush(nullptr);
+    ExitProcess(static_cast<UINT>(code));  // as below: the run's worker is never waited for
+  }
+  auto window = vq::batch::BatchWindow::Create(setup);
   if (!window) vq::FatalError(vq::StartWindowFailed().View());
   vq::batch::RunBatchMessageLoop();
   window.reset();  // marks the window gone and stops the run: its worker shows nothing more

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,12 +19,33 @@ TEST(BatchArguments, ListAndServiceAreTaken) {
     std::vector<std::string> arguments;
     std::string list;
     std::string host;  // empty: the build's own
+    bool unattended = false;
+    std::optional<std::chrono::seconds> recheck_after;
   };
   const Case cases[] = {
-      {{"p"}, "", ""},
-      {{"p", "fleet.txt"}, "fleet.txt", ""},
-      {{"p", "--service", "127.0.0.1:9", "fleet.txt"}, "fleet.txt", "127.0.0.1:9"},
-      {{"p", "--service=example.org", "--", "-odd.txt"}, "-odd.txt", "example.org"},
+      {{"p"}, "", "", false, std::nullopt},
+      {{"p", "fleet.txt"}, "fleet.txt", "", false, std::nullopt},
+      {{"p", "--service", "127.0.0.1:9", "fleet.txt"},
+       "fleet.txt",
+       "127.0.0.1:9",
+       false,
+       std::nullopt},
+      {{"p", "--service=example.org", "--", "-odd.txt"},
+       "-odd.txt",
+       "example.org",
+       false,
+       std::nullopt},
+      {{"p", "--unattended", "fleet.txt"}, "fleet.txt", "", true, std::nullopt},
+      {{"p", "--unattended", "--recheck-after", "30d", "fleet.txt"},
+       "fleet.txt",
+       "",
+       true,
+       std::chrono::hours(720)},
+      {{"p", "--recheck-after=12h", "--unattended", "fleet.txt"},
+       "fleet.txt",
+       "",
+       true,
+       std::chrono::hours(12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.size());
@@ -32,6 +55,8 @@ TEST(BatchArguments, ListAndServiceAreTaken) {
     EXPECT_EQ(setup->list_path, c.list);
     EXPECT_EQ(setup->service.endpoint,
               c.host.empty() ? QueryEndpoint() : *QueryEndpointFor(c.host));
+    EXPECT_EQ(setup->unattended, c.unattended);
+    EXPECT_EQ(setup->recheck_after, c.recheck_after);
   }
 }
 
@@ -49,6 +74,10 @@ TEST(BatchArguments, HelpAndMistakesEndWithTheirCode) {
       {{"p", "--service"}, 2, "--service needs HOST[:PORT]"},
       {{"p", "--service", "bad host:x"}, 2, "--service: not a host"},
       {{"p", "--colour"}, 2, "unknown option --colour"},
+      {{"p", "--unattended"}, 2, "--unattended needs a LIST"},
+      {{"p", "--recheck-after", "30d", "fleet.txt"}, 2, "--recheck-after needs --unattended"},
+      {{"p", "--unattended", "--recheck-after", "30 days", "f.txt"}, 2, "such as 30d"},
+      {{"p", "--unattended", "f.txt", "--recheck-after"}, 2, "--recheck-after needs a DURATION"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -1,0 +1,134 @@
+#include "batch_window/unattended_run.h"
+
+#include <condition_variable>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "batch_window/batch_texts.h"
+#include "batch_window/list_file.h"
+#include "batch_window/run_controller.h"
+#include "batch_window/run_log_file.h"
+#include "batch_window/status_line.h"
+#include "list_engine/local_time.h"
+#include "text/gbk_utf8.h"
+#include "text/text_ops.h"
+
+namespace vq::batch {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFileProblem = 3;
+constexpr int kExitSomeFailed = 6;
+
+// Wakes the waiting thread when the run has news.
+class WaitingOps final : public BatchWindowOps {
+ public:
+  void UpdatesWaiting() override {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_ = true;
+    }
+    changed_.notify_one();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_; });
+    waiting_ = false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waiting_ = false;
+};
+
+RunEnd RunToEnd(const BatchWindowSetup& setup, RunPlan plan) {
+  auto ops = std::make_shared<WaitingOps>();
+  RunController run(ops, setup.service);
+  if (!run.Start(std::move(plan))) {
+    RunEnd failed;
+    failed.kind = RunEnd::Kind::kStopped;
+    return failed;
+  }
+  for (;;) {
+    RunNews news = run.TakeUpdates();
+    if (news.end) return std::move(*news.end);
+    ops->Wait();
+  }
+}
+
+RunLogEntry::Outcome OutcomeOf(const RunEnd& end) {
+  using Outcome = RunLogEntry::Outcome;
+  switch (end.kind) {
+    case RunEnd::Kind::kFinished:
+      return Outcome::kFinished;
+    case RunEnd::Kind::kNothingToAsk:
+      return Outcome::kNothingToAsk;
+    case RunEnd::Kind::kStopped:
+      return Outcome::kStopped;
+    case RunEnd::Kind::kResultsError:
+      return end.problem && end.problem->kind == list::ResultsFileProblem::Kind::kBusy
+                 ? Outcome::kResultsBusy
+                 : Outcome::kResultsProblem;
+    case RunEnd::Kind::kWriteFailed:
+      return Outcome::kResultsProblem;
+  }
+  return Outcome::kStopped;
+}
+
+}  // namespace
+
+int RunUnattended(const BatchWindowSetup& setup) {
+  RunLogEntry entry;
+  entry.at = list::LocalIsoTime(std::time(nullptr));
+  const std::string log = RunLogPathFor(setup.list_path);
+  const OpenedList opened = OpenListFile(setup.list_path);
+  if (!opened.read) {
+    entry.outcome = RunLogEntry::Outcome::kListProblem;
+    entry.text = setup.list_path + ": " + GbkToUtf8(opened.error);
+    AppendRunLog(log, entry);
+    return kExitFileProblem;
+  }
+  // Nobody is there to be asked about lines that are no plates: they are left out, and said so.
+  RunPlan plan;
+  plan.plates = opened.list.plates;
+  for (std::size_t i = 0; i < plan.plates.size(); ++i) plan.rows.push_back(i);
+  plan.results_path = ResultsPathFor(setup.list_path);
+  plan.recheck_after = setup.recheck_after;
+  plan.pacing = setup.pacing;
+  entry.plates = static_cast<std::int64_t>(plan.plates.size());
+
+  const RunEnd end = RunToEnd(setup, std::move(plan));
+  entry.outcome = OutcomeOf(end);
+  entry.asked = end.found + end.failed;
+  entry.rose = end.summary.more;
+  entry.failed = end.summary.failed;
+  Text said;
+  switch (end.kind) {
+    case RunEnd::Kind::kResultsError:
+    case RunEnd::Kind::kWriteFailed:
+      said = end.problem ? ResultsProblemText(*end.problem) : Text();
+      break;
+    case RunEnd::Kind::kNothingToAsk:
+      said = NothingLeftText();
+      break;
+    case RunEnd::Kind::kFinished:
+    case RunEnd::Kind::kStopped:
+      said = Summarize(end.summary, end.kind == RunEnd::Kind::kStopped).Shown();
+      break;
+  }
+  if (!opened.list.problems.empty()) {
+    said = TextJoin({said, " ", SkippedLinesText(static_cast<std::int64_t>(opened.list.problems.size()))});
+  }
+  entry.text = GbkToUtf8(said);
+  AppendRunLog(log, entry);
+  if (entry.outcome == RunLogEntry::Outcome::kResultsBusy ||
+      entry.outcome == RunLogEntry::Outcome::kResultsProblem) {
+    return kExitFileProblem;
+  }
+  return entry.failed > 0 ? kExitSomeFailed : kExitDone;
+}
+
+}  // namespace vq::batch

@@ -1,0 +1,109 @@
+// The list's round with nobody at the keyboard, against the loopback service: a round begun anew
+// once the latest is older than asked, then continued; a results file another program holds; a
+// list that was moved. Each leaves its line in the log beside the results.
+#include "batch_window/unattended_run.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "batch_window/list_file.h"
+#include "batch_window/run_log_file.h"
+#include "list_engine/input/answered_records.h"
+#include "tests/batch_window/counting_service.h"
+#include "tests/support/held_file.h"
+#include "tests/support/test_files.h"
+#include "tests/support/utf8.h"
+
+namespace vq::batch {
+namespace {
+
+using Outcome = RunLogEntry::Outcome;
+using test::Utf8;
+
+struct Fixture {
+  test::Folder folder;
+  test::CountingService service;
+
+  BatchWindowSetup Setup(std::u8string_view list) {
+    test::WriteWhole(folder / "fleet.txt", std::string(Utf8(list)));
+    BatchWindowSetup setup;
+    setup.service = {Text(service.Server().Endpoint()), 10000};
+    setup.list_path = (folder / "fleet.txt").string();
+    setup.unattended = true;
+    setup.pacing.pause = std::chrono::milliseconds(0);
+    setup.pacing.retry_wait = std::chrono::milliseconds(1);
+    setup.pacing.retries = 0;
+    return setup;
+  }
+  [[nodiscard]] RunLogEntry LastEntry() const {
+    const auto entry = LastRunLogEntry((folder / "fleet.results.log").string());
+    EXPECT_TRUE(entry);
+    return entry.value_or(RunLogEntry{});
+  }
+};
+
+TEST(UnattendedRun, BeginsARoundWhenTheLatestIsOlderThanAskedThenContinuesIt) {
+  Fixture f;
+  BatchWindowSetup setup = f.Setup(u8"京A00001\n京N00002\n");
+  setup.recheck_after = std::chrono::hours(720);
+  test::WriteWhole(
+      f.folder / "fleet.results.csv",
+      "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n" +
+          std::string(Utf8(u8"京,A00001,0,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,"
+                           u8",,,\r\n")));
+  EXPECT_EQ(RunUnattended(setup), 6);  // N00002 got no usable answer
+  EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 1}}));
+  RunLogEntry entry = f.LastEntry();
+  EXPECT_EQ(entry.outcome, Outcome::kFinished);
+  EXPECT_EQ(entry.plates, 2);
+  EXPECT_EQ(entry.asked, 2);
+  EXPECT_EQ(entry.rose, 1);
+  EXPECT_EQ(entry.failed, 1);
+  EXPECT_NE(entry.text.find(Utf8(u8"京A00001")), std::string::npos) << entry.text;
+
+  // The round just begun goes on: only the plate it did not find is asked.
+  EXPECT_EQ(RunUnattended(setup), 6);
+  EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}}));
+  entry = f.LastEntry();
+  EXPECT_EQ(entry.asked, 1);
+  EXPECT_EQ(entry.rose, 1);  // the round's, so far
+}
+
+TEST(UnattendedRun, AsksNothingWhileAnotherProgramHoldsTheResults) {
+  Fixture f;
+  const BatchWindowSetup setup = f.Setup(u8"京A00001\n");
+  test::WriteWhole(f.folder / "fleet.results.csv", "");
+  {
+    const test::HeldFile held(f.folder / "fleet.results.csv");
+    ASSERT_TRUE(held.Held());
+    EXPECT_EQ(RunUnattended(setup), 3);
+  }
+  EXPECT_TRUE(f.service.Asked().empty());
+  const RunLogEntry entry = f.LastEntry();
+  EXPECT_EQ(entry.outcome, Outcome::kResultsBusy);
+  EXPECT_NE(entry.text.find("fleet.results.csv"), std::string::npos) << entry.text;
+  // Free again, it runs; a complete round then leaves nothing to ask.
+  EXPECT_EQ(RunUnattended(setup), 0);
+  EXPECT_EQ(f.LastEntry().outcome, Outcome::kFinished);
+  EXPECT_EQ(RunUnattended(setup), 0);
+  EXPECT_EQ(f.LastEntry().outcome, Outcome::kNothingToAsk);
+  EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}}));
+}
+
+TEST(UnattendedRun, AMovedListIsLoggedBesideWhereItWas) {
+  Fixture f;
+  BatchWindowSetup setup = f.Setup(u8"京A00001\n");
+  setup.list_path = (f.folder / "moved.txt").string();
+  EXPECT_EQ(RunUnattended(setup), 3);
+  const auto entry = LastRunLogEntry((f.folder / "moved.results.log").string());
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->outcome, Outcome::kListProblem);
+  EXPECT_NE(entry->text.find("moved.txt"), std::string::npos) << entry->text;
+  EXPECT_TRUE(f.service.Asked().empty());
+}
+
+}  // namespace
+}  // namespace vq::batch
