@@ -5,6 +5,7 @@
 
 #include "batch_window/list_file.h"
 #include "batch_window/pasted_list.h"
+#include "batch_window/run_log_file.h"
 #include "batch_window/status_line.h"
 #include "list_engine/files.h"
 #include "list_engine/input/held_records.h"
@@ -79,6 +80,7 @@ void BatchSession::Read(const std::string& path_utf8, std::optional<list::PlateL
     if (read->opened.read && read->opened.list.problems.empty()) {
       read->results = ReadFollowed(ResultsPathFor(path));
       read->rows = RowsOfList(read->opened.list.plates, read->results.records);
+      read->last_unattended = LastRunLogEntry(RunLogPathFor(path));
     }
     post->Post([session, reading, path, read] { session->ListRead(reading, path, *read); });
   };
@@ -98,6 +100,8 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
   } else {
     results_path_ = ResultsPathFor(path_utf8);
     results_ = std::move(read.results);
+    last_unattended_ = std::move(read.last_unattended);
+    log_path_ = RunLogPathFor(path_utf8);
     look_awaited_ = 0;  // a look at the last list's file is of no use now
     plates_ = std::move(opened.list.plates);
     rows_.Reset(std::move(read.rows));
@@ -230,16 +234,23 @@ void BatchSession::LookAtResults() {
   const std::uint64_t look = ++looks_started_;
   look_awaited_ = look;
   auto work = [post = post_, session = this, look, path = results_path_, stamp = results_.stamp,
-               intact = results_.records.intact_bytes] {
+               intact = results_.records.intact_bytes, log = log_path_] {
     auto change = std::make_shared<ResultsChange>(LookForChange(path, stamp, intact));
-    post->Post([session, look, change] { session->LookDone(look, *change); });
+    post->Post([session, look, change, last = LastRunLogEntry(log)] {
+      session->LookDone(look, *change, last);
+    });
   };
   if (!StartDetachedThread(work)) work();
 }
 
-void BatchSession::LookDone(std::uint64_t look, ResultsChange& change) {
+void BatchSession::LookDone(std::uint64_t look, ResultsChange& change,
+                            std::optional<RunLogEntry> last_unattended) {
   if (look != look_awaited_) return;  // a run or another list came since
   look_awaited_ = 0;
+  if (last_unattended != last_unattended_) {
+    last_unattended_ = std::move(last_unattended);
+    RefreshStatus();
+  }
   if (!TakeChange(results_, change)) {
     // Not records that follow on: the file was rewritten, and is read whole.
     results_.stamp = {};
@@ -318,7 +329,10 @@ void BatchSession::Tick() {
 }
 
 void BatchSession::RefreshStatus() {
-  const StatusFacts facts = StatusFactsOf(rows_, run_, list::Clock::now());
+  StatusFacts facts = StatusFactsOf(rows_, run_, list::Clock::now());
+  if (!run_.Running() && last_unattended_) {
+    facts.last_unattended = LastUnattendedText(*last_unattended_);
+  }
   StatusShown shown;
   shown.line = StatusLine(facts);
   shown.title = TitleWithProgress(facts.done, facts.total);

@@ -60,10 +60,10 @@ std::optional<std::int64_t> CountOf(std::string_view word, std::string_view name
 }  // namespace
 
 std::string RunLogLine(const RunLogEntry& entry) {
-  std::string line = entry.at + " " + std::string(WordOf(entry.outcome)) +
-                     " plates=" + std::to_string(entry.plates) +
-                     " asked=" + std::to_string(entry.asked) + " rose=" + std::to_string(entry.rose) +
-                     " failed=" + std::to_string(entry.failed);
+  std::string line =
+      entry.at + " " + std::string(WordOf(entry.outcome)) +
+      " plates=" + std::to_string(entry.plates) + " asked=" + std::to_string(entry.asked) +
+      " rose=" + std::to_string(entry.rose) + " failed=" + std::to_string(entry.failed);
   line += kTextMark;
   for (const char c : entry.text) line += c == '\r' || c == '\n' ? ' ' : c;
   return line;
@@ -78,9 +78,10 @@ std::optional<RunLogEntry> ReadRunLogLine(std::string_view line) {
   const auto outcome = OutcomeOf(NextWord(head));
   if (entry.at.empty() || !outcome) return std::nullopt;
   entry.outcome = *outcome;
-  const std::pair<std::string_view, std::int64_t*> counts[] = {
-      {"plates", &entry.plates}, {"asked", &entry.asked}, {"rose", &entry.rose},
-      {"failed", &entry.failed}};
+  const std::pair<std::string_view, std::int64_t*> counts[] = {{"plates", &entry.plates},
+                                                               {"asked", &entry.asked},
+                                                               {"rose", &entry.rose},
+                                                               {"failed", &entry.failed}};
   for (const auto& [name, value] : counts) {
     const auto count = CountOf(NextWord(head), name);
     if (!count) return std::nullopt;

@@ -52,7 +52,8 @@ std::optional<RunLogEntry> LastRunLogEntry(const std::string& log_path_utf8) {
     std::string_view before = rest.substr(0, end);
     if (before.ends_with('\r')) before.remove_suffix(1);
     const std::size_t start = before.rfind('\n');
-    const std::string_view line = start == std::string_view::npos ? before : before.substr(start + 1);
+    const std::string_view line =
+        start == std::string_view::npos ? before : before.substr(start + 1);
     if (auto entry = ReadRunLogLine(line)) return entry;
     rest = rest.substr(0, start == std::string_view::npos ? 0 : start + 1);
   }

@@ -17,9 +17,10 @@ struct StatusFacts {
   bool paused = false;
   std::optional<std::int64_t> rate_wait_seconds;  // while the rate limit is waited out
   std::optional<std::int64_t> left_seconds;       // once there is something to estimate from
+  Text last_unattended;  // between runs: 上次自动查询：…, when the list has run unattended
 };
 
-// 23/120 · 限流等待 25 秒 · 预计剩余 4 分钟 (the pieces that hold).
+// 23/120 · 限流等待 25 秒 · 预计剩余 4 分钟 (the pieces that hold); 120/120 · 上次自动查询：….
 [[nodiscard]] Text StatusLine(const StatusFacts& facts);
 
 // 违章批量查询 (23/120); the bare title when there is no list.

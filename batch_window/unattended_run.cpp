@@ -120,7 +120,8 @@ int RunUnattended(const BatchWindowSetup& setup) {
       break;
   }
   if (!opened.list.problems.empty()) {
-    said = TextJoin({said, " ", SkippedLinesText(static_cast<std::int64_t>(opened.list.problems.size()))});
+    said = TextJoin(
+        {said, " ", SkippedLinesText(static_cast<std::int64_t>(opened.list.problems.size()))});
   }
   entry.text = GbkToUtf8(said);
   AppendRunLog(log, entry);

@@ -23,8 +23,9 @@ constexpr const char* kRound = "2026-12-01T08:00:00+08:00";
 
 std::string RecordLine(int number) {
   char line[128];
-  std::snprintf(line, sizeof line, "\xE4\xBA\xAC,A%05d,%d,found,2026-12-01T08:00:01+08:00,%s,,,,\r\n",
-                number % 100000, number % 7, kRound);
+  std::snprintf(line, sizeof line,
+                "\xE4\xBA\xAC,A%05d,%d,found,2026-12-01T08:00:01+08:00,%s,,,,\r\n", number % 100000,
+                number % 7, kRound);
   return line;
 }
 
@@ -48,8 +49,8 @@ void ReadWholeResults(benchmark::State& state) {
 void LookAtUnchangedResults(benchmark::State& state) {
   const batch::FollowedResults followed = batch::ReadFollowed(ResultsPath());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(batch::LookForChange(ResultsPath(), followed.stamp,
-                                                  followed.records.intact_bytes));
+    benchmark::DoNotOptimize(
+        batch::LookForChange(ResultsPath(), followed.stamp, followed.records.intact_bytes));
   }
 }
 

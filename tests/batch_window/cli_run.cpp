@@ -6,8 +6,8 @@
 
 namespace vq::test {
 
-std::optional<int> RunCliIn(const Folder& folder, const std::string& program,
-                            std::vector<std::string> arguments) {
+std::optional<int> RunProgramIn(const Folder& folder, const std::string& program,
+                                std::vector<std::string> arguments) {
   ChildStart start;
   start.program = BuildPath(program).lexically_normal().make_preferred().string();
   start.arguments = std::move(arguments);

@@ -252,7 +252,7 @@ TEST(RunController, ANewRoundShowsWhatChangedSinceTheLast) {
 
 // The real command line in the test's folder, run to its end: its exit code.
 std::optional<int> RunCli(const Fixture& f, std::vector<std::string> arguments) {
-  return test::RunCliIn(f.folder, VQ_CLI_PROGRAM, std::move(arguments));
+  return test::RunProgramIn(f.folder, VQ_CLI_PROGRAM, std::move(arguments));
 }
 
 TEST(RunController, TheCommandLineAndTheWindowContinueEachOthersRounds) {

@@ -17,7 +17,12 @@ namespace {
 using Outcome = RunLogEntry::Outcome;
 
 RunLogEntry Entry(Outcome outcome, std::int64_t rose, std::int64_t failed) {
-  return {"2026-12-13T06:30:00+08:00", outcome, 120, 118, rose, failed,
+  return {"2026-12-13T06:30:00+08:00",
+          outcome,
+          120,
+          118,
+          rose,
+          failed,
           std::string(test::Utf8(u8"查询完毕：已查 118\n违章增加：京A12345 (+2)"))};
 }
 
@@ -31,7 +36,8 @@ TEST(RunLog, ALineIsReadBackAsItWasWritten) {
   expected.text[expected.text.find('\n')] = ' ';
   EXPECT_EQ(*read, expected);
 
-  for (const char* none : {"", "2026-12-13T06:30:00+08:00 finished plates=1", "x nope plates=1 "
+  for (const char* none : {"", "2026-12-13T06:30:00+08:00 finished plates=1",
+                           "x nope plates=1 "
                            "asked=1 rose=0 failed=0 | ",
                            "t finished plates=-1 asked=1 rose=0 failed=0 | ",
                            "t finished plates=1 asked=1 rose=0 failed=0 extra=1 | ",
@@ -68,12 +74,14 @@ TEST(RunLog, TheStatusLineTellsTheLastRun) {
       {Entry(Outcome::kFinished, 2, 0), u8"上次自动查询：12月13日 06:30，120 辆，2 辆有新违章"},
       {Entry(Outcome::kNothingToAsk, 0, 3),
        u8"上次自动查询：12月13日 06:30，120 辆，没有新违章，3 辆失败"},
-      {Entry(Outcome::kResultsBusy, 0, 0), u8"上次自动查询：12月13日 06:30，结果文件被占用，未查询"},
+      {Entry(Outcome::kResultsBusy, 0, 0),
+       u8"上次自动查询：12月13日 06:30，结果文件被占用，未查询"},
       {{"garbled", Outcome::kListProblem, 0, 0, 0, 0, ""},
        u8"上次自动查询：garbled，名单无法打开，见日志"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LastUnattendedText(c.entry), test::Gbk(c.shown)) << GbkToUtf8(LastUnattendedText(c.entry));
+    EXPECT_EQ(LastUnattendedText(c.entry), test::Gbk(c.shown))
+        << GbkToUtf8(LastUnattendedText(c.entry));
   }
 }
 

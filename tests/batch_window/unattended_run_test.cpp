@@ -52,8 +52,9 @@ TEST(UnattendedRun, BeginsARoundWhenTheLatestIsOlderThanAskedThenContinuesIt) {
   test::WriteWhole(
       f.folder / "fleet.results.csv",
       "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n" +
-          std::string(Utf8(u8"京,A00001,0,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,"
-                           u8",,,\r\n")));
+          std::string(
+              Utf8(u8"京,A00001,0,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,"
+                   u8",,,\r\n")));
   EXPECT_EQ(RunUnattended(setup), 6);  // N00002 got no usable answer
   EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 1}}));
   RunLogEntry entry = f.LastEntry();

@@ -51,7 +51,7 @@ std::optional<int> BatchWindowContract::RunCommandLine(std::vector<std::string> 
   std::vector<std::string> whole = {"--batch",   "fleet.txt",     "--out",   "fleet.results.csv",
                                     "--service", service_.Host(), "--pause", "0"};
   whole.insert(whole.end(), arguments.begin(), arguments.end());
-  return RunCliIn(folder_, VQ_CLI_PROGRAM, std::move(whole));
+  return RunProgramIn(folder_, VQ_CLI_PROGRAM, std::move(whole));
 }
 
 std::vector<std::string> BatchWindowContract::RecordLines() const {
@@ -364,5 +364,18 @@ TEST_P(BatchWindowContract, AWriteThatFailsIsShownWithTheSystemsReason) {
   EXPECT_EQ(window->Cell(0, Column::kState), Gbk(u8"等待"));
 }
 #endif
+
+TEST_P(BatchWindowContract, AnUnattendedRunShowsInTheTableAndTheStatusLine) {
+  auto window = Open(u8"京A00001\n京A00002\n");
+  EXPECT_EQ(RunProgramIn(folder_, VQ_BATCH_PROGRAM,
+                         {"--unattended", "--service", service_.Host(), "fleet.txt"}),
+            0);
+  ASSERT_TRUE(window->RunUntil([&] { return Holds(window->StatusLine(), u8"上次自动查询："); }));
+  EXPECT_TRUE(Holds(window->StatusLine(), u8"，2 辆，没有新违章"))
+      << GbkToUtf8(window->StatusLine());
+  ASSERT_TRUE(window->RunUntil([&] { return window->Cell(1, Column::kState) == Gbk(u8"已查"); }));
+  EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (2/2)"));
+  EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}}));
+}
 
 }  // namespace vq::test

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -30,6 +31,7 @@
 
 #include "batch_window/batch_arguments.h"
 #include "tests/batch_window/contract/batch_window_contract.h"
+#include "tests/support/child_process.h"
 #include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
 
@@ -204,6 +206,21 @@ TEST(QtBatchWindowTest, EveryControlHasANameAndTakesTheKeyboard) {
   }
   // The seven buttons, the filter, three pacing boxes and the table.
   EXPECT_EQ(named, 12);
+}
+
+// The program itself, unattended: the round is run with no display to show a window on.
+TEST(QtBatchProgram, UnattendedNeedsNoDisplay) {
+  CountingService service;
+  Folder folder;
+  WriteWhole(folder / "fleet.txt", std::string(Utf8(u8"京A00001\n")));
+  ChildStart start;
+  start.program = BuildPath(VQ_BATCH_PROGRAM).lexically_normal().string();
+  start.arguments = {"--unattended", "--service", service.Host(), (folder / "fleet.txt").string()};
+  start.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+  ChildProcess program(start);
+  ASSERT_TRUE(program.Started());
+  EXPECT_EQ(program.WaitForExit(30000), 0);
+  EXPECT_EQ(service.Asked(), (std::map<std::string, int>{{"A00001", 1}}));
 }
 
 }  // namespace

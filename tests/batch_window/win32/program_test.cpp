@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,27 @@ TEST(BatchProgram, OpensItsListAndEndsWithExitCodeZeroWhenClosed) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitForExit(10000), 0);
   EXPECT_EQ(service.RequestCount(), 0u);  // nothing is sent before 开始
+}
+
+TEST(BatchProgram, UnattendedRunsTheListsRoundWithoutAWindow) {
+  vq::test::LoopbackServer service([](const std::string&) {
+    return vq::test::Answer{vq::test::HttpReply(vq::test::FoundPage("1"))};
+  });
+  vq::test::Folder folder;
+  vq::test::WriteWhole(folder / "fleet.txt", std::string(vq::test::Utf8(u8"京A00001\n")));
+  vq::test::ChildProcess program(
+      ProgramStart({"--unattended", "--service", "127.0.0.1:" + std::to_string(service.Port()),
+                    (folder / "fleet.txt").string()}));
+  ASSERT_TRUE(program.Started());
+  std::optional<int> exit_code;
+  while (!(exit_code = program.WaitForExit(20))) {
+    EXPECT_EQ(vq::test::FindVisibleWindow(program.Id(), L"VqBatchWindow"), nullptr);
+    EXPECT_EQ(vq::test::FindVisibleWindow(program.Id(), L"#32770"), nullptr);
+  }
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(service.RequestCount(), 1u);
+  EXPECT_NE(vq::test::ReadWhole(folder / "fleet.results.log").find(" finished plates=1 asked=1 "),
+            std::string::npos);
 }
 
 }  // namespace
