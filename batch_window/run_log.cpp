@@ -1,15 +1,16 @@
 #include "batch_window/run_log.h"
 
-#include <array>
 #include <charconv>
 #include <utility>
+
+#include "text/word_table.h"
 
 namespace vq::batch {
 namespace {
 
 using Outcome = RunLogEntry::Outcome;
 
-constexpr std::array<std::pair<Outcome, std::string_view>, 6> kOutcomeWords = {{
+constexpr WordTable<Outcome, 6> kOutcomeWords = {{
     {Outcome::kFinished, "finished"},
     {Outcome::kNothingToAsk, "nothing-to-ask"},
     {Outcome::kStopped, "stopped"},
@@ -19,20 +20,6 @@ constexpr std::array<std::pair<Outcome, std::string_view>, 6> kOutcomeWords = {{
 }};
 
 constexpr std::string_view kTextMark = " | ";
-
-std::string_view WordOf(Outcome outcome) {
-  for (const auto& [known, word] : kOutcomeWords) {
-    if (known == outcome) return word;
-  }
-  return "finished";
-}
-
-std::optional<Outcome> OutcomeOf(std::string_view word) {
-  for (const auto& [outcome, known] : kOutcomeWords) {
-    if (known == word) return outcome;
-  }
-  return std::nullopt;
-}
 
 // The next space-separated word of `rest`, taken off it.
 std::string_view NextWord(std::string_view& rest) {
@@ -61,7 +48,7 @@ std::optional<std::int64_t> CountOf(std::string_view word, std::string_view name
 
 std::string RunLogLine(const RunLogEntry& entry) {
   std::string line =
-      entry.at + " " + std::string(WordOf(entry.outcome)) +
+      entry.at + " " + std::string(WordOf(kOutcomeWords, entry.outcome)) +
       " plates=" + std::to_string(entry.plates) + " asked=" + std::to_string(entry.asked) +
       " rose=" + std::to_string(entry.rose) + " failed=" + std::to_string(entry.failed);
   line += kTextMark;
@@ -75,7 +62,7 @@ std::optional<RunLogEntry> ReadRunLogLine(std::string_view line) {
   std::string_view head = line.substr(0, mark);
   RunLogEntry entry;
   entry.at = NextWord(head);
-  const auto outcome = OutcomeOf(NextWord(head));
+  const auto outcome = ValueOfWord(kOutcomeWords, NextWord(head));
   if (entry.at.empty() || !outcome) return std::nullopt;
   entry.outcome = *outcome;
   const std::pair<std::string_view, std::int64_t*> counts[] = {{"plates", &entry.plates},

@@ -1,12 +1,11 @@
 #include "list_engine/failure_cause.h"
 
-#include <array>
-#include <utility>
+#include "text/word_table.h"
 
 namespace vq::list {
 namespace {
 
-constexpr std::array<std::pair<NoAnswerCause, std::string_view>, 6> kWords{{
+constexpr WordTable<NoAnswerCause, 6> kWords{{
     {NoAnswerCause::kUnreadablePage, "unreadable-page"},
     {NoAnswerCause::kCountNotNumber, "count-not-number"},
     {NoAnswerCause::kRefused, "refused"},
@@ -18,17 +17,11 @@ constexpr std::array<std::pair<NoAnswerCause, std::string_view>, 6> kWords{{
 }  // namespace
 
 std::string_view CauseWord(NoAnswerCause cause) {
-  for (const auto& [known, word] : kWords) {
-    if (known == cause) return word;
-  }
-  return "unreadable-page";
+  return WordOf(kWords, cause);
 }
 
 std::optional<NoAnswerCause> CauseOfWord(std::string_view word) {
-  for (const auto& [cause, known] : kWords) {
-    if (known == word) return cause;
-  }
-  return std::nullopt;
+  return ValueOfWord(kWords, word);
 }
 
 }  // namespace vq::list

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch_window/results_follow.h"
+#include "bench/ratio_reporter.h"
 #include "list_engine/input/answered_records.h"
 #include "tests/support/test_files.h"
 
@@ -75,38 +76,12 @@ BENCHMARK(ReadWholeResults)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LookAtUnchangedResults)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TakeOneAppendedRecord)->Unit(benchmark::kMicrosecond);
 
-// Keeps the wall time per iteration of every run (the looks are mostly the file system's work),
-// so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds_per_iteration_[run.benchmark_name()] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-  }
-
-  void PrintRatio(const std::string& measured, const std::string& baseline) const {
-    const auto m = seconds_per_iteration_.find(measured);
-    const auto b = seconds_per_iteration_.find(baseline);
-    if (m == seconds_per_iteration_.end() || b == seconds_per_iteration_.end()) return;
-    std::printf("%-24s / %-18s = %.4fx\n", measured.c_str(), baseline.c_str(),
-                m->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> seconds_per_iteration_;
-};
-
 }  // namespace
 }  // namespace vq
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  vq::RatioReporter reporter;
+  vq::bench::RatioReporter reporter(vq::bench::RatioReporter::Time::kWall);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRatios (wall time per iteration, lower is better; 1.00x is reading it whole):\n");
   reporter.PrintRatio("LookAtUnchangedResults", "ReadWholeResults");

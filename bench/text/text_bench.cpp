@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "query/query_exchange.h"
 #include "text/text_ops.h"
 
@@ -115,40 +116,13 @@ BENCHMARK(StringViewFindThreeMarkers)->Arg(k64KiB)->Arg(k1MiB);
 BENCHMARK(TextFindMisaligned)->Arg(k64KiB)->Arg(k1MiB);
 BENCHMARK(StringViewVisitMisaligned)->Arg(k64KiB)->Arg(k1MiB);
 
-// Keeps the processor time per iteration of every run (less disturbed than wall time on a busy
-// machine), so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds_per_iteration_[run.benchmark_name()] =
-            run.cpu_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-  }
-
-  void PrintRatio(const std::string& measured, const std::string& baseline) const {
-    const auto m = seconds_per_iteration_.find(measured);
-    const auto b = seconds_per_iteration_.find(baseline);
-    if (m == seconds_per_iteration_.end() || b == seconds_per_iteration_.end()) return;
-    std::printf("%-32s / %-36s = %.2fx\n", measured.c_str(), baseline.c_str(),
-                m->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> seconds_per_iteration_;
-};
-
 }  // namespace
 }  // namespace vq
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  vq::RatioReporter reporter;
+  vq::bench::RatioReporter reporter(vq::bench::RatioReporter::Time::kProcessor,
+                                    benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf(
       "\nRatios (processor time per iteration, lower is better; 1.00x matches the baseline):\n");
