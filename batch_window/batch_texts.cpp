@@ -253,6 +253,25 @@ Text SkippedLinesText(std::int64_t lines) {
   return TextJoin({"另有 ", Number(lines), " 行不是车牌，已跳过。"});
 }
 
+Text RisenNewsTitle(std::int64_t plates) {
+  return TextJoin({Number(plates), " 辆车有新违章"});
+}
+Text FailedNewsTitle(std::int64_t plates) {
+  return TextJoin({Number(plates), " 辆车查询失败"});
+}
+Text FailedNewsBody() {
+  return "没有查到违章数，详见结果文件。";
+}
+Text FailedNewsPiece(std::int64_t plates) {
+  return TextJoin({"；", Number(plates), " 辆查询失败"});
+}
+Text OpenListAction() {
+  return "打开名单";
+}
+Text MorePlatesLeftOut(std::int64_t plates) {
+  return TextJoin({"……另有 ", Number(plates), " 辆"});
+}
+
 Text LastUnattendedText(const RunLogEntry& entry) {
   using Outcome = RunLogEntry::Outcome;
   // 2026-12-13T06:30:00+08:00: the day and the time as written on this computer.

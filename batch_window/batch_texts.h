@@ -70,6 +70,13 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text StoppedBeforeAnyText();
 // An unattended run left out lines that are no plates: 另有 3 行不是车牌，已跳过。
 [[nodiscard]] Text SkippedLinesText(std::int64_t lines);
+// An unattended run's word to the desktop.
+[[nodiscard]] Text RisenNewsTitle(std::int64_t plates);   // 2 辆车有新违章
+[[nodiscard]] Text FailedNewsTitle(std::int64_t plates);  // 3 辆车查询失败
+[[nodiscard]] Text FailedNewsBody();  // 没有查到违章数，详见结果文件。
+[[nodiscard]] Text FailedNewsPiece(std::int64_t plates);    // ；1 辆查询失败
+[[nodiscard]] Text MorePlatesLeftOut(std::int64_t plates);  // ……另有 3 辆
+[[nodiscard]] Text OpenListAction();                        // 打开名单: a click on the word
 // The last unattended run, for the status line: 上次自动查询：12月13日 06:30，120 辆，2 辆有新违章.
 [[nodiscard]] Text LastUnattendedText(const RunLogEntry& entry);
 

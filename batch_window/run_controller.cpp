@@ -143,7 +143,9 @@ bool Picked(RunPick pick, const list::PlateChecks* checks) {
 RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const ServiceSettings& service,
                  const RunPlan& plan) {
   list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
-  if (auto problem = out.Open()) return {RunEnd::Kind::kResultsError, 0, 0, std::move(problem), {}};
+  if (auto problem = out.Open()) {
+    return {RunEnd::Kind::kResultsError, 0, 0, std::move(problem), {}, {}};
+  }
   list::RoundRule rule{
       plan.pick == RunPick::kAll ? list::RoundRule::Kind::kNew : list::RoundRule::Kind::kContinue,
       {}};
@@ -153,6 +155,7 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
   const list::RoundPlan round = list::PlanRound(out.TakeRecords(), rule, std::time(nullptr));
   RowsObserver observer(shared, ops, plan);
   list::RoundSummary summary;
+  list::RoundSummary asked;
   std::vector<const ListedPlate*> to_ask;
   for (const ListedPlate& plate : plan.plates) {
     const list::PlateChecks* checks = round.Find(std::string(list::FullPlate(plate).View()));
@@ -164,7 +167,9 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
       observer.FoundBefore(plate, *checks);
     }
   }
-  if (to_ask.empty()) return {RunEnd::Kind::kNothingToAsk, 0, 0, std::nullopt, std::move(summary)};
+  if (to_ask.empty()) {
+    return {RunEnd::Kind::kNothingToAsk, 0, 0, std::nullopt, std::move(summary), {}};
+  }
   const list::ListRunCounts counts = list::RunList(
       to_ask,
       [&](const ListedPlate& plate) {
@@ -176,11 +181,12 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
             list::RecordInRound(round, plate, settled, list::LocalIsoTime(std::time(nullptr)));
         if (!out.Write(observer.written)) return false;
         summary.Add(observer.written);
+        asked.Add(observer.written);
         return true;
       },
       shared.stop, plan.pacing, 1, &observer);
-  RunEnd end{RunEnd::Kind::kFinished, counts.found, counts.failed, std::nullopt,
-             std::move(summary)};
+  RunEnd end{RunEnd::Kind::kFinished, counts.found,    counts.failed, std::nullopt,
+             std::move(summary),      std::move(asked)};
   if (counts.write_failed) {
     end.kind = RunEnd::Kind::kWriteFailed;
     end.problem =

@@ -25,6 +25,8 @@ struct RunEnd {
   // The run's plates in its round, compared with their previous checks: those asked, and those
   // found earlier in the round it continued.
   list::RoundSummary summary;
+  // The plates this run asked, alone: what is new since the run before.
+  list::RoundSummary asked;
 };
 
 }  // namespace vq::batch

@@ -80,7 +80,7 @@ RunLogEntry::Outcome OutcomeOf(const RunEnd& end) {
 
 }  // namespace
 
-int RunUnattended(const BatchWindowSetup& setup) {
+UnattendedOutcome RunUnattended(const BatchWindowSetup& setup) {
   RunLogEntry entry;
   entry.at = list::LocalIsoTime(std::time(nullptr));
   const std::string log = RunLogPathFor(setup.list_path);
@@ -89,7 +89,7 @@ int RunUnattended(const BatchWindowSetup& setup) {
     entry.outcome = RunLogEntry::Outcome::kListProblem;
     entry.text = setup.list_path + ": " + GbkToUtf8(opened.error);
     AppendRunLog(log, entry);
-    return kExitFileProblem;
+    return {kExitFileProblem, std::nullopt};
   }
   // Nobody is there to be asked about lines that are no plates: they are left out, and said so.
   RunPlan plan;
@@ -125,11 +125,14 @@ int RunUnattended(const BatchWindowSetup& setup) {
   }
   entry.text = GbkToUtf8(said);
   AppendRunLog(log, entry);
+  UnattendedOutcome outcome{kExitDone, NewsOfRun(end.asked)};
   if (entry.outcome == RunLogEntry::Outcome::kResultsBusy ||
       entry.outcome == RunLogEntry::Outcome::kResultsProblem) {
-    return kExitFileProblem;
+    outcome.exit_code = kExitFileProblem;
+  } else if (entry.failed > 0) {
+    outcome.exit_code = kExitSomeFailed;
   }
-  return entry.failed > 0 ? kExitSomeFailed : kExitDone;
+  return outcome;
 }
 
 }  // namespace vq::batch

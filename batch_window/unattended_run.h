@@ -4,12 +4,20 @@
 // beside the results. Blocks until the round has ended.
 #pragma once
 
+#include <optional>
+
 #include "batch_window/batch_arguments.h"
+#include "batch_window/round_news.h"
 
 namespace vq::batch {
 
-// The program's exit code: 0 when every plate it asked was answered (or none was left to ask), 3
-// when the list or the results file could not be used, 6 when some plates got no usable answer.
-[[nodiscard]] int RunUnattended(const BatchWindowSetup& setup);
+struct UnattendedOutcome {
+  // The program's: 0 when every plate it asked was answered (or none was left to ask), 3 when the
+  // list or the results file could not be used, 6 when some plates got no usable answer.
+  int exit_code = 0;
+  std::optional<DesktopNews> news;  // for the desktop, when this run found something
+};
+
+[[nodiscard]] UnattendedOutcome RunUnattended(const BatchWindowSetup& setup);
 
 }  // namespace vq::batch

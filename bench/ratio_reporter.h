@@ -38,8 +38,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto b = seconds_per_iteration_.find(baseline);
     if (m == seconds_per_iteration_.end() || b == seconds_per_iteration_.end()) return;
     const double ratio = m->second / b->second;
-    std::printf("%-32s / %-36s = %.*fx\n", measured.c_str(), baseline.c_str(),
-                ratio < 0.01 ? 4 : 2, ratio);
+    std::printf("%-32s / %-36s = %.*fx\n", measured.c_str(), baseline.c_str(), ratio < 0.01 ? 4 : 2,
+                ratio);
   }
 
  private:

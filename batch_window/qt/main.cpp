@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch_window/batch_arguments.h"
+#include "batch_window/desktop_notice.h"
 #include "batch_window/qt/batch_window.h"
 #include "batch_window/unattended_run.h"
 #include "ui/qt/start_failure.h"
@@ -22,10 +23,15 @@ int main(int argc, char** argv) {
   }
   const auto& setup = std::get<vq::batch::BatchWindowSetup>(read);
   if (setup.unattended) {
-    const int code = vq::batch::RunUnattended(setup);
+    const vq::batch::UnattendedOutcome outcome = vq::batch::RunUnattended(setup);
+    if (outcome.news) {
+      // The session bus needs an application object, not a display.
+      QCoreApplication app(argc, argv);
+      vq::batch::ShowDesktopNotice(*outcome.news, setup.list_path, vq::batch::kNoticeWait);
+    }
     // As below: the run's worker is detached; the process ends without static destructors.
     std::fflush(nullptr);
-    std::_Exit(code);
+    std::_Exit(outcome.exit_code);
   }
   // No display: a clear fatal error instead of Qt's abort.
   vq::BeginStartFailureWatch();

@@ -55,8 +55,12 @@ TEST(UnattendedRun, BeginsARoundWhenTheLatestIsOlderThanAskedThenContinuesIt) {
           std::string(
               Utf8(u8"京,A00001,0,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,"
                    u8",,,\r\n")));
-  EXPECT_EQ(RunUnattended(setup), 6);  // N00002 got no usable answer
+  const UnattendedOutcome first = RunUnattended(setup);
+  EXPECT_EQ(first.exit_code, 6);  // N00002 got no usable answer
   EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 1}}));
+  ASSERT_TRUE(first.news);
+  EXPECT_EQ(first.news->title, test::Gbk(u8"1 辆车有新违章"));
+  EXPECT_EQ(first.news->body, test::Gbk(u8"京A00001 (+1)；1 辆查询失败"));
   RunLogEntry entry = f.LastEntry();
   EXPECT_EQ(entry.outcome, Outcome::kFinished);
   EXPECT_EQ(entry.plates, 2);
@@ -65,8 +69,11 @@ TEST(UnattendedRun, BeginsARoundWhenTheLatestIsOlderThanAskedThenContinuesIt) {
   EXPECT_EQ(entry.failed, 1);
   EXPECT_NE(entry.text.find(Utf8(u8"京A00001")), std::string::npos) << entry.text;
 
-  // The round just begun goes on: only the plate it did not find is asked.
-  EXPECT_EQ(RunUnattended(setup), 6);
+  // The round just begun goes on: only the plate it did not find is asked, and it is the news.
+  const UnattendedOutcome second = RunUnattended(setup);
+  EXPECT_EQ(second.exit_code, 6);
+  ASSERT_TRUE(second.news);
+  EXPECT_EQ(second.news->title, test::Gbk(u8"1 辆车查询失败"));
   EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}, {"N00002", 2}}));
   entry = f.LastEntry();
   EXPECT_EQ(entry.asked, 1);
@@ -80,16 +87,18 @@ TEST(UnattendedRun, AsksNothingWhileAnotherProgramHoldsTheResults) {
   {
     const test::HeldFile held(f.folder / "fleet.results.csv");
     ASSERT_TRUE(held.Held());
-    EXPECT_EQ(RunUnattended(setup), 3);
+    EXPECT_EQ(RunUnattended(setup).exit_code, 3);
   }
   EXPECT_TRUE(f.service.Asked().empty());
   const RunLogEntry entry = f.LastEntry();
   EXPECT_EQ(entry.outcome, Outcome::kResultsBusy);
   EXPECT_NE(entry.text.find("fleet.results.csv"), std::string::npos) << entry.text;
   // Free again, it runs; a complete round then leaves nothing to ask.
-  EXPECT_EQ(RunUnattended(setup), 0);
+  const UnattendedOutcome free = RunUnattended(setup);
+  EXPECT_EQ(free.exit_code, 0);
+  EXPECT_FALSE(free.news);  // a first check is no news
   EXPECT_EQ(f.LastEntry().outcome, Outcome::kFinished);
-  EXPECT_EQ(RunUnattended(setup), 0);
+  EXPECT_EQ(RunUnattended(setup).exit_code, 0);
   EXPECT_EQ(f.LastEntry().outcome, Outcome::kNothingToAsk);
   EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}}));
 }
@@ -98,7 +107,7 @@ TEST(UnattendedRun, AMovedListIsLoggedBesideWhereItWas) {
   Fixture f;
   BatchWindowSetup setup = f.Setup(u8"京A00001\n");
   setup.list_path = (f.folder / "moved.txt").string();
-  EXPECT_EQ(RunUnattended(setup), 3);
+  EXPECT_EQ(RunUnattended(setup).exit_code, 3);
   const auto entry = LastRunLogEntry((f.folder / "moved.results.log").string());
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->outcome, Outcome::kListProblem);
