@@ -29,9 +29,8 @@ std::optional<DesktopNews> NewsOfRun(const list::RoundSummary& asked) {
     news.body = TextJoin({news.body, i == 0 ? Text() : ListSeparator(), summary.more_plates[i]});
   }
   if (summary.more_plates.size() > kNamedPlates) {
-    news.body = TextJoin(
-        {news.body, MorePlatesLeftOut(static_cast<std::int64_t>(summary.more_plates.size() -
-                                                                kNamedPlates))});
+    news.body = TextJoin({news.body, MorePlatesLeftOut(static_cast<std::int64_t>(
+                                         summary.more_plates.size() - kNamedPlates))});
   }
   if (asked.failed > 0) news.body = TextJoin({news.body, FailedNewsPiece(asked.failed)});
   return news;

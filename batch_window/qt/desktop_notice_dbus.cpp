@@ -61,11 +61,12 @@ bool ShowDesktopNotice(const DesktopNews& news, const std::string& list_path_utf
   bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), &answer,
               SLOT(NotificationClosed(uint, uint)));
   QDBusInterface notifications(kService, kPath, kService, bus);
-  const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("violation-query-batch")}};
-  const QDBusReply<uint> reply = notifications.call(
-      QStringLiteral("Notify"), Shown(BatchWindowTitle()), 0U, QStringLiteral("violation-query"),
-      Shown(news.title), Shown(news.body), QStringList{kClickAction, Shown(OpenListAction())},
-      hints, -1);
+  const QVariantMap hints{
+      {QStringLiteral("desktop-entry"), QStringLiteral("violation-query-batch")}};
+  const QDBusReply<uint> reply =
+      notifications.call(QStringLiteral("Notify"), Shown(BatchWindowTitle()), 0U,
+                         QStringLiteral("violation-query"), Shown(news.title), Shown(news.body),
+                         QStringList{kClickAction, Shown(OpenListAction())}, hints, -1);
   if (!reply.isValid()) return false;
   answer.id = reply.value();
   QEventLoop loop;

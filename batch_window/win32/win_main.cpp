@@ -12,6 +12,7 @@
 
 #include "batch_window/batch_arguments.h"
 #include "batch_window/batch_texts.h"
+#include "batch_window/desktop_notice.h"
 #include "batch_window/unattended_run.h"
 #include "batch_window/win32/batch_message_loop.h"
 #include "batch_window/win32/batch_window.h"
@@ -48,9 +49,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   const auto& setup = std::get<vq::batch::BatchWindowSetup>(read);
   if (setup.unattended) {
-    const int code = vq::batch::RunUnattended(setup);
+    const vq::batch::UnattendedOutcome outcome = vq::batch::RunUnattended(setup);
+    if (outcome.news) {
+      vq::batch::ShowDesktopNotice(*outcome.news, setup.list_path, vq::batch::kNoticeWait);
+    }
     std::fflush(nullptr);
-    ExitProcess(static_cast<UINT>(code));  // as below: the run's worker is never waited for
+    // As below: the run's worker is never waited for.
+    ExitProcess(static_cast<UINT>(outcome.exit_code));
   }
   auto window = vq::batch::BatchWindow::Create(setup);
   if (!window) vq::FatalError(vq::StartWindowFailed().View());

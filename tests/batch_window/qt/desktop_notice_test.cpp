@@ -3,8 +3,8 @@
 // when the run found nothing new.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,11 +67,12 @@ TEST(DesktopNotice, AnUnattendedRunTellsOfARiseAndOnlyThen) {
   PrivateDesktop desktop(folder);
   ASSERT_TRUE(desktop.Ready());
   WriteWhole(folder / "fleet.txt", std::string(Utf8(u8"京U00001\n京A00002\n")));
-  WriteWhole(folder / "fleet.results.csv",
-             "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n" +
-                 std::string(Utf8(
-                     u8"京,U00001,0,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,,,,\r\n"
-                     u8"京,A00002,2,found,2020-01-01T08:00:02+08:00,2020-01-01T08:00:00+08:00,,,,\r\n")));
+  WriteWhole(
+      folder / "fleet.results.csv",
+      "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n" +
+          std::string(Utf8(
+              u8"京,U00001,0,found,2020-01-01T08:00:01+08:00,2020-01-01T08:00:00+08:00,,,,\r\n"
+              u8"京,A00002,2,found,2020-01-01T08:00:02+08:00,2020-01-01T08:00:00+08:00,,,,\r\n")));
   const auto run = [&](std::vector<std::string> more) {
     ChildStart start;
     start.program = BuildPath(VQ_BATCH_PROGRAM).lexically_normal().string();

@@ -25,9 +25,9 @@ class Notifications final : public QObject {
 
  public slots:
   Q_SCRIPTABLE uint Notify(const QString& app_name, uint /*replaces_id*/,
-                           const QString& /*app_icon*/, const QString& summary,
-                           const QString& body, const QStringList& actions,
-                           const QVariantMap& /*hints*/, int /*expire_timeout*/) {
+                           const QString& /*app_icon*/, const QString& summary, const QString& body,
+                           const QStringList& actions, const QVariantMap& /*hints*/,
+                           int /*expire_timeout*/) {
     QFile file(record_);
     if (file.open(QIODevice::Append)) {
       file.write((QStringList{app_name, summary, body, actions.join(QLatin1Char(','))}.join(
@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
   const QString record = QString::fromLocal8Bit(argv[1]);
   Notifications notifications(record);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
-                          QDBusConnection::ExportScriptableSlots |
-                              QDBusConnection::ExportScriptableSignals) ||
+  if (!bus.registerObject(
+          QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+          QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals) ||
       !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
     std::fputs("notification_standin: the name could not be taken\n", stderr);
     return 1;
