@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -186,11 +187,35 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       ->type_name("SECONDS")
       ->capture_default_str()
       ->check(SecondsFrom(0.001, 3600));
+  std::string schedule_time;
+  auto* schedule_option =
+      app.add_option("--schedule", schedule_time,
+                     "register the list's daily unattended run at this local time with the "
+                     "system's scheduler (replacing any earlier one of the list); it writes the "
+                     "list's own LIST.results.csv, rechecked after --recheck-after days (30d)")
+          ->type_name("HH:MM")
+          ->check([](const std::string& text) {
+            return schedule::ReadDailyTime(text)
+                       ? std::string()
+                       : "not a time of day from 00:00 to 23:59: " + list::PrintableInLine(text);
+          })
+          ->needs(batch)
+          ->excludes(new_round_flag);
+  bool unschedule = false;
+  app.add_flag("--unschedule", unschedule, "remove the list's daily run")
+      ->needs(batch)
+      ->excludes(schedule_option);
+  bool schedules = false;
+  app.add_flag("--schedules", schedules,
+               "list this user's daily runs: name, list, time, where registered")
+      ->excludes(batch);
   app.footer(
       "Exit codes: 0 all answered, 2 usage error, 3 invalid input, no plates to ask, or a file\n"
       "or standard output that cannot be read or written, 4 rate-limited (one plate), 5 no\n"
       "usable answer (one plate), 6 some plates failed or the service could not be reached\n"
-      "(list), 130 interrupted (Ctrl-C, SIGTERM, the terminal closing).");
+      "(list), 7 no scheduler for this user (--schedule, --unschedule, --schedules), 8 the\n"
+      "system's scheduler refused (its reason is shown), 130 interrupted (Ctrl-C, SIGTERM, the\n"
+      "terminal closing).");
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -201,6 +226,12 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
     return OptionsExit{kExitAnswered, std::string(version.what()) + "\n"};
   } catch (const CLI::ParseError& error) {
     return UsageError(InOurWords(error.what()));
+  }
+  options.service = service;
+  if (schedules) {
+    if (!options.plates.empty()) return UsageError("--schedules takes no plates");
+    options.schedule_action = ScheduleAction::kList;
+    return options;
   }
   if (options.plates.empty() == options.batch.empty()) {
     return UsageError("give either plates or --batch FILE");
@@ -220,6 +251,21 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   options.pacing.retry_wait = list::SecondsDuration(*list::DecimalSeconds(retry_wait));
   options.timeout_ms =
       static_cast<std::int32_t>(std::max(1.0, *list::DecimalSeconds(timeout) * 1000));
+  if (!schedule_time.empty() || unschedule) {
+    if (options.batch == "-") return UsageError("a daily run needs a list file, not standard input");
+    options.schedule_action = unschedule ? ScheduleAction::kUnschedule : ScheduleAction::kSchedule;
+  }
+  if (!schedule_time.empty()) {
+    options.schedule_time = *schedule::ReadDailyTime(schedule_time);
+    if (!recheck_after.empty()) {
+      const auto days = std::chrono::duration_cast<std::chrono::days>(options.round_rule.after);
+      if (!recheck_after.ends_with('d') || days.count() < 1) {
+        return UsageError("--schedule takes --recheck-after in whole days, such as 30d: " +
+                          list::PrintableInLine(recheck_after));
+      }
+      options.recheck_days = static_cast<int>(days.count());
+    }
+  }
   options.endpoint = service.empty() ? QueryEndpoint() : *QueryEndpointFor(service);
   return options;
 }

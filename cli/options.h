@@ -9,6 +9,7 @@
 #include "list_engine/input/answered_records.h"
 #include "list_engine/pacing.h"
 #include "list_engine/rounds.h"
+#include "schedule/schedule.h"
 #include "text/text.h"
 
 namespace vq::cli {
@@ -17,6 +18,14 @@ using list::Clock;
 using list::Pacing;
 using list::RecordFormat;
 using list::RoundRule;
+
+// What the command line does with the system's scheduler instead of asking.
+enum class ScheduleAction {
+  kNone,
+  kSchedule,    // --schedule HH:MM: register the list's daily unattended run
+  kUnschedule,  // --unschedule: remove it
+  kList,        // --schedules: list this user's
+};
 
 struct Options {
   std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty
@@ -29,6 +38,10 @@ struct Options {
   int jobs = 1;
   Text endpoint;  // from --service, or the build's
   std::int32_t timeout_ms = 18000;
+  ScheduleAction schedule_action = ScheduleAction::kNone;
+  schedule::DailyTime schedule_time;                        // with kSchedule
+  int recheck_days = schedule::kDefaultRecheckDays;         // with kSchedule
+  std::string service;  // --service as given, for the scheduled run; empty: the program's own
 };
 
 // What the command line ends in when it is not a run: --help, --version or a usage error. The

@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/round_summary_text.h"
+#include "cli/schedule_command.h"
 #include "list_engine/files.h"
 #include "list_engine/input/plate_list.h"
 #include "list_engine/input/usable_count.h"
@@ -296,6 +297,7 @@ int RunCli(const std::vector<std::string>& arguments) {
     return exit->exit_code;
   }
   const Options& options = std::get<Options>(read);
+  if (options.schedule_action != ScheduleAction::kNone) return RunScheduleCommand(options);
   // Lives as long as the process: an interruption may come at any moment until it ends.
   static RunStop stop;
   CatchInterruption([] {
