@@ -207,8 +207,9 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       ->excludes(schedule_option);
   bool schedules = false;
   app.add_flag("--schedules", schedules,
-               "list this user's daily runs: name, list, time, where registered")
-      ->excludes(batch);
+               "list this user's daily runs (with --batch: the list's own): name, list, time, "
+               "where registered")
+      ->excludes(schedule_option);
   app.footer(
       "Exit codes: 0 all answered, 2 usage error, 3 invalid input, no plates to ask, or a file\n"
       "or standard output that cannot be read or written, 4 rate-limited (one plate), 5 no\n"
@@ -230,6 +231,7 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   options.service = service;
   if (schedules) {
     if (!options.plates.empty()) return UsageError("--schedules takes no plates");
+    if (options.batch == "-") return UsageError("--schedules takes a list file, not standard input");
     options.schedule_action = ScheduleAction::kList;
     return options;
   }

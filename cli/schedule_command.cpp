@@ -117,8 +117,10 @@ int Unschedule(const fs::path& list) {
   return kExitAnswered;
 }
 
-int ListAll() {
-  const schedule::ScheduleListing listing = schedule::ListSchedules();
+// Every daily run of this user, or the list's own.
+int List(const std::optional<fs::path>& list) {
+  const schedule::ScheduleListing listing =
+      list ? schedule::ScheduleOfList(Utf8Of(*list)) : schedule::ListSchedules();
   if (listing.result.kind != Kind::kDone) return NotDone(listing.result);
   std::string lines;
   for (const schedule::ListedSchedule& listed : listing.schedules) {
@@ -136,14 +138,22 @@ int ListAll() {
 }  // namespace
 
 int RunScheduleCommand(const Options& options) {
-  if (options.schedule_action == ScheduleAction::kList) return ListAll();
+  if (options.schedule_action == ScheduleAction::kList && options.batch.empty()) {
+    return List(std::nullopt);
+  }
   const std::optional<fs::path> list = Absolute(options.batch);
   if (!list) {
     Say(PrintableInLine(options.batch) + ": not a path this system can use\n");
     return kExitBadInput;
   }
-  return options.schedule_action == ScheduleAction::kSchedule ? Schedule(options, *list)
-                                                              : Unschedule(*list);
+  switch (options.schedule_action) {
+    case ScheduleAction::kSchedule:
+      return Schedule(options, *list);
+    case ScheduleAction::kUnschedule:
+      return Unschedule(*list);
+    default:
+      return List(list);
+  }
 }
 
 }  // namespace vq::cli

@@ -79,7 +79,7 @@ std::string ScheduleName(std::string_view list) {
                                                             std::string_view::npos;
     stem += refused ? '_' : c;
   }
-  return "违章批量查询 - " + stem + " - " + ListFingerprint(list);
+  return std::string(kNamePrefix) + stem + " - " + ListFingerprint(list);
 }
 
 std::vector<std::string> UnattendedArguments(const Schedule& schedule) {

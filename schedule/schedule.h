@@ -36,6 +36,9 @@ inline constexpr std::string_view kUnattendedProgram = "violation-query-batch";
 // A short, stable fingerprint of the list's path: 8 hex digits, the same on every run.
 [[nodiscard]] std::string ListFingerprint(std::string_view list);
 
+// What every schedule's name begins with, and only ours.
+inline constexpr std::string_view kNamePrefix = "违章批量查询 - ";
+
 // The name a person sees: "违章批量查询 - fleet - 1a2b3c4d", the list's file name without its
 // extension; characters no scheduler takes in a name (\ / : * ? " < > | and controls) become _.
 [[nodiscard]] std::string ScheduleName(std::string_view list);

@@ -36,6 +36,11 @@ struct ScheduleListing {
 };
 [[nodiscard]] ScheduleListing ListSchedules();
 
+// The daily run of `list` (its absolute path), looked up by its name: none or one. This is what
+// a window shows for the list it has open; it also works where a scheduler cannot enumerate its
+// tasks (Wine's Task Scheduler finds a task by its name only).
+[[nodiscard]] ScheduleListing ScheduleOfList(const std::string& list);
+
 // The unattended program beside the running one, absolute, UTF-8.
 [[nodiscard]] std::string UnattendedProgramPath();
 

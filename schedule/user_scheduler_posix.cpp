@@ -173,6 +173,13 @@ ScheduleListing ListSchedules() {
   return listing;
 }
 
+ScheduleListing ScheduleOfList(const std::string& list) {
+  ScheduleListing listing = ListSchedules();
+  std::erase_if(listing.schedules,
+                [&list](const ListedSchedule& listed) { return listed.list != list; });
+  return listing;
+}
+
 std::string UnattendedProgramPath() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);

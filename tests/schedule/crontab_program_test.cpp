@@ -70,9 +70,14 @@ TEST_F(CrontabProgram, SchedulesListsAndRemovesKeepingOtherLines) {
   EXPECT_NE(Table().find("\n5 7 * * * '"), std::string::npos) << Table();
   EXPECT_TRUE(Table().starts_with(kOthers)) << Table();
 
-  const Ran listed = Run({"--schedules"});
-  EXPECT_EQ(listed.exit_code, 0) << listed.err;
-  EXPECT_EQ(listed.out, ScheduleName(list) + "\t" + list + "\t07:05\tcrontab\n");
+  const std::string line = ScheduleName(list) + "\t" + list + "\t07:05\tcrontab\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--schedules"}, {"--batch", list, "--schedules"}}) {
+    const Ran listed = Run(arguments);
+    EXPECT_EQ(listed.exit_code, 0) << listed.err;
+    EXPECT_EQ(listed.out, line);
+  }
+  EXPECT_EQ(Run({"--batch", "other.txt", "--schedules"}).out, "");
 
   const Ran removed = Run({"--batch", list, "--unschedule"});
   EXPECT_EQ(removed.exit_code, 0) << removed.err;

@@ -1,0 +1,88 @@
+// The real Task Scheduler through COM (under Wine here): a list's daily run registered, found in
+// this user's listing by its name, registered again in its place, and removed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <string>
+
+#include "schedule/user_scheduler.h"
+
+namespace vq::schedule {
+namespace {
+
+using Kind = SchedulerResult::Kind;
+
+struct ServiceCloser {
+  void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
+};
+using UniqueService = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceCloser>;
+
+// On Windows the Task Scheduler service always runs. A Wine prefix made in this server's session
+// has it registered but not started, so the test starts it, as the next boot would.
+class TaskScheduler : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const UniqueService manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    ASSERT_TRUE(manager) << GetLastError();
+    const UniqueService service(
+        OpenServiceW(manager.get(), L"Schedule", SERVICE_START | SERVICE_QUERY_STATUS));
+    ASSERT_TRUE(service) << GetLastError();
+    if (!StartServiceW(service.get(), 0, nullptr)) {
+      ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SERVICE_ALREADY_RUNNING));
+    }
+    SERVICE_STATUS status{};
+    for (int i = 0; i < 100 && QueryServiceStatus(service.get(), &status) &&
+                    status.dwCurrentState != SERVICE_RUNNING;
+         ++i) {
+      Sleep(100);
+    }
+    ASSERT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
+  }
+};
+
+// The list's schedule by its name; and the whole listing, which Wine's Task Scheduler leaves
+// empty (it enumerates no tasks), answers too.
+std::vector<ListedSchedule> Ours(const std::string& list) {
+  const ScheduleListing all = ListSchedules();
+  EXPECT_EQ(all.result.kind, Kind::kDone) << all.result.reason;
+  const ScheduleListing listing = ScheduleOfList(list);
+  EXPECT_EQ(listing.result.kind, Kind::kDone) << listing.result.reason;
+  return listing.schedules;
+}
+
+TEST_F(TaskScheduler, RegistersListsReplacesAndRemovesByName) {
+  const Schedule daily{"C:\\我的 车队\\fleet list.txt", {6, 30}, 30, {},
+                       "C:\\Program Files\\违章查询\\violation-query-batch.exe"};
+  const std::string where = "Task Scheduler \\" + ScheduleName(daily.list);
+  static_cast<void>(Unregister(daily.list));  // what an earlier run may have left
+
+  const SchedulerResult registered = Register(daily);
+  ASSERT_EQ(registered.kind, Kind::kDone) << registered.reason;
+  EXPECT_EQ(registered.where, where);
+  EXPECT_EQ(Ours(daily.list),
+            (std::vector<ListedSchedule>{{ScheduleName(daily.list), daily.list, {6, 30}, where}}));
+
+  Schedule later = daily;
+  later.time = {21, 5};
+  ASSERT_EQ(Register(later).kind, Kind::kDone);
+  EXPECT_EQ(Ours(daily.list),
+            (std::vector<ListedSchedule>{{ScheduleName(daily.list), daily.list, {21, 5}, where}}));
+
+  const SchedulerResult removed = Unregister(daily.list);
+  EXPECT_EQ(removed.kind, Kind::kDone) << removed.reason;
+  EXPECT_EQ(removed.where, where);
+  EXPECT_TRUE(Ours(daily.list).empty());
+  EXPECT_EQ(Unregister(daily.list).kind, Kind::kNotScheduled);
+}
+
+TEST_F(TaskScheduler, FindsTheProgramBesideThisOne) {
+  const std::string program = UnattendedProgramPath();
+  EXPECT_TRUE(program.ends_with("\\violation-query-batch.exe")) << program;
+  EXPECT_EQ(program.find(':'), 1U) << program;
+}
+
+}  // namespace
+}  // namespace vq::schedule
