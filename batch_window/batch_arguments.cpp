@@ -78,6 +78,7 @@ std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(
       const auto endpoint = QueryEndpointFor(*host);
       if (!endpoint) return Usage("--service: not a host name or address and port");
       setup.service.endpoint = *endpoint;
+      setup.service.host = *host;
     } else {
       return Usage("unknown option " + std::string(argument));
     }

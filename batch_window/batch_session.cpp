@@ -32,7 +32,10 @@ Text AboutFile(const std::string& path_utf8, const Text& why) {
 
 BatchSession::BatchSession(BatchView& view, std::shared_ptr<WindowPost> post,
                            ServiceSettings service)
-    : view_(view), post_(std::move(post)), run_(post_, std::move(service)) {
+    : view_(view),
+      post_(std::move(post)),
+      service_host_(service.host),
+      run_(post_, std::move(service)) {
   post_->OnUpdates([this] { Drain(); });
 }
 
@@ -98,6 +101,7 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
   } else if (!opened.list.problems.empty()) {
     AskAboutProblems(path_utf8, std::move(opened.list));
   } else {
+    list_path_ = path_utf8;
     results_path_ = ResultsPathFor(path_utf8);
     results_ = std::move(read.results);
     last_unattended_ = std::move(read.last_unattended);
@@ -148,6 +152,9 @@ void BatchSession::Press(Action action) {
     case Action::kRecheckAll:
       StartRun(RunPick::kAll);
       break;
+    case Action::kSchedule:
+      ScheduleAside(LookUpSchedule);
+      break;
     case Action::kOpen:
     case Action::kOpenResults:
       break;  // the body's
@@ -168,6 +175,25 @@ void BatchSession::StartRun(RunPick pick) {
   look_awaited_ = 0;  // what a look brings back now is older than the run
   view_.ShowSummary(Text());
   ShowAll();
+}
+
+void BatchSession::SaveSchedule(int hour, int minute, int recheck_days) {
+  ScheduleAside([hour, minute, recheck_days, host = service_host_](const std::string& list) {
+    return batch::SaveSchedule(list, hour, minute, recheck_days, host);
+  });
+}
+
+void BatchSession::RemoveSchedule() {
+  ScheduleAside(batch::RemoveSchedule);
+}
+
+void BatchSession::ScheduleAside(std::function<ScheduleShown(const std::string& list)> work) {
+  if (list_path_.empty()) return;
+  auto aside = [post = post_, session = this, list = list_path_, work = std::move(work)] {
+    auto shown = std::make_shared<ScheduleShown>(work(list));
+    post->Post([session, shown] { session->view_.ShowSchedule(*shown); });
+  };
+  if (!StartDetachedThread(aside)) aside();
 }
 
 void BatchSession::TogglePause() {
@@ -364,6 +390,7 @@ void BatchSession::RefreshControls() {
   set(Action::kRetryFailed, !running && !Loading() && rows_.Tally().failed > 0);
   set(Action::kRecheckAll, !running && listed);
   set(Action::kOpenResults, !results_path_.empty());
+  set(Action::kSchedule, !list_path_.empty() && !Loading());
   states.pause_text = run_.Paused() ? GoOnText() : ActionText(Action::kPause);
   states.pacing_enabled = !running;
   view_.ShowControls(states);

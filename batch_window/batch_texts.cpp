@@ -105,6 +105,8 @@ Text ActionText(Action action) {
       return "全部重查";
     case Action::kOpenResults:
       return "打开结果";
+    case Action::kSchedule:
+      return "定时查询…";
   }
   return {};
 }
@@ -270,6 +272,63 @@ Text OpenListAction() {
 }
 Text MorePlatesLeftOut(std::int64_t plates) {
   return TextJoin({"……另有 ", Number(plates), " 辆"});
+}
+
+namespace {
+// 06:30
+Text ClockTime(int hour, int minute) {
+  const char shown[] = {
+      static_cast<char>('0' + hour / 10),   static_cast<char>('0' + hour % 10),   ':',
+      static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10), '\0'};
+  return Text(shown);
+}
+}  // namespace
+
+Text ScheduleTitle() {
+  return "定时查询";
+}
+Text ScheduleTimeLabel() {
+  return "每天查询时间";
+}
+Text RecheckDaysLabel() {
+  return "最近一轮超过几天就重新查一轮";
+}
+Text SaveScheduleText() {
+  return "保存";
+}
+Text RemoveScheduleText() {
+  return "取消定时";
+}
+Text CloseScheduleText() {
+  return "关闭";
+}
+Text ScheduledText(int hour, int minute, const Text& where) {
+  return TextJoin({"已定时：每天 ", ClockTime(hour, minute), " 自动查询（", where, "）"});
+}
+Text NotScheduledText() {
+  return "尚未定时。";
+}
+Text NoSchedulerHereText() {
+  return "这台电脑上找不到可用的计划程序。";
+}
+Text NoSchedulerText(const Text& command) {
+  return TextJoin({NoSchedulerHereText(), "可以请管理员让系统每天运行这条命令：\n", command});
+}
+Text NeverRunText() {
+  return "还没有自动查询过。";
+}
+Text ScheduleSavedText(int hour, int minute, int recheck_days) {
+  return TextJoin({"已保存：每天 ", ClockTime(hour, minute), " 自动查询，最近一轮超过 ",
+                   Number(recheck_days), " 天就重新查一轮。"});
+}
+Text ScheduleRemovedText() {
+  return "已取消定时。";
+}
+Text ScheduleRefusedText(const Text& reason) {
+  return TextJoin({"计划程序没有接受：", reason});
+}
+Text ScheduleProblemText(const Text& problem) {
+  return TextJoin({"无法定时：", problem});
 }
 
 Text LastUnattendedText(const RunLogEntry& entry) {

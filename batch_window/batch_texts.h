@@ -26,8 +26,17 @@ inline constexpr int kFilterCount = 3;
 [[nodiscard]] Text SameCountText();            // 不变
 
 // The buttons, in the order of the tool bar.
-enum class Action { kOpen, kStart, kPause, kStop, kRetryFailed, kRecheckAll, kOpenResults };
-inline constexpr int kActionCount = 7;
+enum class Action {
+  kOpen,
+  kStart,
+  kPause,
+  kStop,
+  kRetryFailed,
+  kRecheckAll,
+  kOpenResults,
+  kSchedule,
+};
+inline constexpr int kActionCount = 8;
 [[nodiscard]] Text ActionText(Action action);
 [[nodiscard]] Text GoOnText();  // 继续: the pause button while paused
 
@@ -77,6 +86,22 @@ inline constexpr int kActionCount = 7;
 [[nodiscard]] Text FailedNewsPiece(std::int64_t plates);    // ；1 辆查询失败
 [[nodiscard]] Text MorePlatesLeftOut(std::int64_t plates);  // ……另有 3 辆
 [[nodiscard]] Text OpenListAction();                        // 打开名单: a click on the word
+// The 定时查询 dialog: its title, labels and buttons, and what it says.
+[[nodiscard]] Text ScheduleTitle();       // 定时查询
+[[nodiscard]] Text ScheduleTimeLabel();   // 每天查询时间
+[[nodiscard]] Text RecheckDaysLabel();    // 最近一轮超过几天就重新查一轮
+[[nodiscard]] Text SaveScheduleText();    // 保存
+[[nodiscard]] Text RemoveScheduleText();  // 取消定时
+[[nodiscard]] Text CloseScheduleText();   // 关闭
+[[nodiscard]] Text ScheduledText(int hour, int minute, const Text& where);  // 已定时：每天 06:30…
+[[nodiscard]] Text NotScheduledText();                                      // 尚未定时。
+[[nodiscard]] Text NoSchedulerHereText();  // 这台电脑上找不到可用的计划程序。
+[[nodiscard]] Text NoSchedulerText(const Text& command);  // …and the command to run daily
+[[nodiscard]] Text NeverRunText();                        // 还没有自动查询过。
+[[nodiscard]] Text ScheduleSavedText(int hour, int minute, int recheck_days);
+[[nodiscard]] Text ScheduleRemovedText();                     // 已取消定时。
+[[nodiscard]] Text ScheduleRefusedText(const Text& reason);   // 计划程序没有接受：…
+[[nodiscard]] Text ScheduleProblemText(const Text& problem);  // 无法定时：…
 // The last unattended run, for the status line: 上次自动查询：12月13日 06:30，120 辆，2 辆有新违章.
 [[nodiscard]] Text LastUnattendedText(const RunLogEntry& entry);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "batch_window/batch_texts.h"
+#include "batch_window/list_schedule.h"
 #include "list_engine/pacing.h"
 #include "text/text.h"
 
@@ -60,6 +61,11 @@ class BatchView {
   // A run asked to close the window: asks first (CloseQuestion()); yes calls
   // BatchSession::CloseAgreed() and closes the window.
   virtual void AskToClose() = 0;
+
+  // 定时查询…: opens the dialog of the list's daily run showing `shown`, or shows `shown` in the
+  // one open (the answer to its last change in `shown.said`). Its 保存 calls
+  // BatchSession::SaveSchedule with the time and days chosen; 取消定时 RemoveSchedule.
+  virtual void ShowSchedule(const ScheduleShown& shown) = 0;
 
   // A run has ended and its end is shown: a window not in front may draw the eye.
   virtual void RunEnded() = 0;

@@ -25,6 +25,7 @@ namespace vq::batch {
 struct ServiceSettings {
   Text endpoint;  // GBK, as the query's endpoint for the build's host or --service
   std::int32_t timeout_ms = 10000;
+  std::string host = {};  // as --service gave it (HOST[:PORT]); empty: the build's own
 };
 
 // Which plates of the list a run asks, chosen from the results file as it is when the run opens

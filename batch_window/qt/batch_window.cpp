@@ -147,8 +147,8 @@ void BatchWindow::BuildControls() {
             [this](const QString& file) { session_.OpenList(Utf8Of(file)); });
     dialog->open();
   });
-  for (const Action action :
-       {Action::kStart, Action::kPause, Action::kStop, Action::kRetryFailed, Action::kRecheckAll}) {
+  for (const Action action : {Action::kStart, Action::kPause, Action::kStop, Action::kRetryFailed,
+                              Action::kRecheckAll, Action::kSchedule}) {
     connect(Button(action), &QPushButton::clicked, this,
             [this, action] { session_.Press(action); });
   }
@@ -183,6 +183,12 @@ void BatchWindow::AskToSkipProblems(const Text& question, const Text& lines) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(skip, &QPushButton::clicked, this, [this] { session_.SkipProblems(); });
   box->open();
+}
+
+void BatchWindow::ShowSchedule(const ScheduleShown& shown) {
+  if (schedule_ == nullptr) schedule_ = new ScheduleDialog(this, session_);
+  schedule_->Show(shown);
+  schedule_->open();
 }
 
 void BatchWindow::AskWhereToSavePasted() {

@@ -21,6 +21,7 @@
 #include "batch_window/batch_view.h"
 #include "batch_window/qt/batch_table_model.h"
 #include "batch_window/qt/qt_window_post.h"
+#include "batch_window/qt/schedule_dialog.h"
 
 namespace vq::batch {
 
@@ -60,11 +61,13 @@ class BatchWindow final : public QMainWindow, private BatchView {
   void AskToSkipProblems(const Text& question, const Text& lines) override;
   void AskWhereToSavePasted() override;
   void AskToClose() override;
+  void ShowSchedule(const ScheduleShown& shown) override;
   void RunEnded() override {}
   [[nodiscard]] list::Pacing ChosenPacing() const override;
 
   // Made before the session, which tells the view from its first moment.
   std::array<QPushButton*, kActionCount> buttons_{};
+  ScheduleDialog* schedule_ = nullptr;  // once 定时查询… was pressed
   QComboBox* filter_ = nullptr;
   QDoubleSpinBox* pause_ = nullptr;
   QDoubleSpinBox* rate_wait_ = nullptr;

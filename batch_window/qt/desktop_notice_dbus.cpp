@@ -13,7 +13,7 @@
 
 #include "batch_window/batch_texts.h"
 #include "batch_window/desktop_notice.h"
-#include "text/gbk_utf8.h"
+#include "ui/qt/qt_text.h"
 
 namespace vq::batch {
 namespace {
@@ -21,10 +21,6 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kClickAction = QStringLiteral("default");
-
-QString Shown(const Text& gbk) {
-  return QString::fromStdString(GbkToUtf8(gbk));
-}
 
 // Waits for the service's word about one notice.
 class NoticeAnswer final : public QObject {
@@ -63,10 +59,10 @@ bool ShowDesktopNotice(const DesktopNews& news, const std::string& list_path_utf
   QDBusInterface notifications(kService, kPath, kService, bus);
   const QVariantMap hints{
       {QStringLiteral("desktop-entry"), QStringLiteral("violation-query-batch")}};
-  const QDBusReply<uint> reply =
-      notifications.call(QStringLiteral("Notify"), Shown(BatchWindowTitle()), 0U,
-                         QStringLiteral("violation-query"), Shown(news.title), Shown(news.body),
-                         QStringList{kClickAction, Shown(OpenListAction())}, hints, -1);
+  const QDBusReply<uint> reply = notifications.call(
+      QStringLiteral("Notify"), ToQString(BatchWindowTitle()), 0U,
+      QStringLiteral("violation-query"), ToQString(news.title), ToQString(news.body),
+      QStringList{kClickAction, ToQString(OpenListAction())}, hints, -1);
   if (!reply.isValid()) return false;
   answer.id = reply.value();
   QEventLoop loop;

@@ -2,6 +2,7 @@
 
 #include "batch_window/win32/batch_window.h"
 #include "batch_window/win32/problems_box.h"
+#include "batch_window/win32/schedule_box.h"
 
 namespace vq::batch {
 namespace {
@@ -15,7 +16,7 @@ void ProcessBatchMessage(const MSG& message) {
   }
   if (message.hwnd != nullptr) {
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    if ((BatchWindow::IsBatchWindow(root) || IsProblemsBox(root)) &&
+    if ((BatchWindow::IsBatchWindow(root) || IsProblemsBox(root) || IsScheduleBox(root)) &&
         IsDialogMessageW(root, const_cast<MSG*>(&message))) {
       return;
     }

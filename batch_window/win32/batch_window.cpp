@@ -12,6 +12,7 @@
 #include "batch_window/win32/message_font.h"
 #include "batch_window/win32/pacing_input.h"
 #include "batch_window/win32/problems_box.h"
+#include "batch_window/win32/schedule_box.h"
 #include "list_engine/wide_text_win32.h"
 #include "ui/win32/accessible_name.h"
 #include "ui/win32/gbk_wide.h"
@@ -165,8 +166,9 @@ BatchWindow::~BatchWindow() {
 
 bool BatchWindow::CreateWindowAndControls() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX common_controls{sizeof common_controls,
-                                       ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+  INITCOMMONCONTROLSEX common_controls{
+      sizeof common_controls,
+      ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&common_controls);
   if (g_window_class == 0) {
     WNDCLASSEXW window_class{};
@@ -585,6 +587,12 @@ void BatchWindow::ShowNotice(const Text& text) {
   // Ownerless: the window stays usable while the notice is read.
   ShowBoxAside(nullptr, Wide(text), Wide(NoticeTitle()), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND,
                nullptr);
+}
+
+void BatchWindow::ShowSchedule(const ScheduleShown& shown) {
+  if (controls_.window == nullptr || !session_) return;
+  if (!IsScheduleBox(schedule_box_)) schedule_box_ = OpenScheduleBox(controls_.window, *session_);
+  ShowInScheduleBox(schedule_box_, shown);
 }
 
 void BatchWindow::AskToSkipProblems(const Text& question, const Text& lines) {

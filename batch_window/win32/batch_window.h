@@ -55,6 +55,8 @@ class BatchWindow final : private BatchView {
   [[nodiscard]] const BatchSession& Session() const { return *session_; }
   // The question over a list's bad lines while it is open, else null.
   [[nodiscard]] HWND ProblemsBox() const;
+  // The 定时查询 dialog, while it is open; else null or a window gone.
+  [[nodiscard]] HWND ScheduleBox() const { return schedule_box_; }
   [[nodiscard]] const TaskBar& TaskBarButton() const { return task_bar_; }
 
   // The keys the window takes before the dialog keys and the controls: Ctrl+V outside the edit
@@ -95,6 +97,7 @@ class BatchWindow final : private BatchView {
   void ShowSummary(const Text& summary) override;
   void ShowNotice(const Text& text) override;
   void AskToSkipProblems(const Text& question, const Text& lines) override;
+  void ShowSchedule(const ScheduleShown& shown) override;
   void AskWhereToSavePasted() override;
   void AskToClose() override;
   void RunEnded() override;
@@ -107,6 +110,7 @@ class BatchWindow final : private BatchView {
   win32::UniqueIcon small_icon_;
   std::optional<LayoutMeasure> measure_;
   TaskBar task_bar_;
+  HWND schedule_box_ = nullptr;  // the 定时查询 dialog, once opened
   bool com_started_ = false;
   bool close_asked_ = false;
   BatchListView list_view_;

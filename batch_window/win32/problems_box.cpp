@@ -7,6 +7,7 @@
 
 #include "batch_window/batch_texts.h"
 #include "batch_window/win32/batch_layout.h"
+#include "batch_window/win32/box_window.h"
 #include "batch_window/win32/edit_lines.h"
 #include "batch_window/win32/message_font.h"
 #include "ui/win32/gbk_wide.h"
@@ -15,7 +16,6 @@ namespace vq::batch {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VqBatchProblems";
-constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
 
 // Sizes at 96 DPI.
 constexpr int kWidth = 480;
@@ -68,54 +68,18 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   return DefDlgProcW(window, message, wparam, lparam);
 }
 
-bool Register(HINSTANCE instance) {
-  if (g_class != 0) return true;
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = Procedure;
-  window_class.cbWndExtra = DLGWINDOWEXTRA;  // the system's dialog handling: Tab, Enter, Esc
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  window_class.lpszClassName = kClassName;
-  g_class = RegisterClassExW(&window_class);
-  return g_class != 0;
-}
-
-HWND Child(HWND parent, const wchar_t* class_name, const std::wstring& text, DWORD style,
-           DWORD extended_style, int id, HFONT font) {
-  HWND child = CreateWindowExW(extended_style, class_name, text.c_str(), kChildStyle | style, 0, 0,
-                               0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               GetModuleHandleW(nullptr), nullptr);
-  if (child != nullptr) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return child;
-}
-
-int TextHeight(HFONT font, const std::wstring& text, int width) {
-  const win32::WindowDc screen(nullptr);
-  const win32::SelectedObject selected(screen.get(), font);
-  RECT area{0, 0, width, 0};
-  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &area,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  return area.bottom - area.top;
-}
-
 }  // namespace
 
 HWND OpenProblemsBox(HWND owner, const Text& question, const Text& lines,
                      std::function<void(bool skip)> answered) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!Register(instance)) return nullptr;
+  if (!RegisterBoxClass(g_class, kClassName, Procedure)) return nullptr;
   const int dpi = WindowDpi(owner);
   auto box = std::make_unique<OpenBox>(OpenBox{owner, std::move(answered), MessageFont(dpi)});
   HFONT font = box->font.get();
   const LayoutMeasure measure = MeasureIn(font, dpi);
   const auto s = [dpi](int value) { return Scaled(value, dpi); };
 
-  HWND window =
-      CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, WideFromGbk(ProblemsTitle()).c_str(),
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, 0, 0, owner,
-                      nullptr, instance, nullptr);
+  HWND window = CreateBox(kClassName, ProblemsTitle(), owner);
   if (window == nullptr) return nullptr;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box.get()));
   box.release();  // the window's now: deleted as it is destroyed
@@ -125,21 +89,21 @@ HWND OpenProblemsBox(HWND owner, const Text& question, const Text& lines,
   const std::wstring skip_text = WideFromGbk(SkipProblemsText());
   const std::wstring cancel_text = WideFromGbk(CancelText());
   HWND asked_label =
-      Child(window, L"Static", asked, SS_LEFT | SS_NOPREFIX, 0, kProblemsQuestionId, font);
-  HWND lines_box = Child(window, L"Edit", EditLines(lines),
-                         WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                         WS_EX_CLIENTEDGE, kProblemLinesId, font);
+      BoxChild(window, L"Static", asked, SS_LEFT | SS_NOPREFIX, 0, kProblemsQuestionId, font);
+  HWND lines_box = BoxChild(window, L"Edit", EditLines(lines),
+                            WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                            WS_EX_CLIENTEDGE, kProblemLinesId, font);
   HWND skip =
-      Child(window, L"Button", skip_text, WS_TABSTOP | BS_PUSHBUTTON, 0, kSkipProblemsId, font);
+      BoxChild(window, L"Button", skip_text, WS_TABSTOP | BS_PUSHBUTTON, 0, kSkipProblemsId, font);
   HWND cancel =
-      Child(window, L"Button", cancel_text, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDCANCEL, font);
+      BoxChild(window, L"Button", cancel_text, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDCANCEL, font);
   if (asked_label == nullptr || lines_box == nullptr || skip == nullptr || cancel == nullptr) {
     DestroyWindow(window);
     return nullptr;
   }
 
   const int inner = s(kWidth) - 2 * s(kMargin);
-  const int asked_height = TextHeight(font, asked, inner);
+  const int asked_height = WrappedTextHeight(font, asked, inner);
   const int button_height = std::max(s(25), measure.line_height + s(10));
   const auto button_width = [&](const Text& text) {
     return std::max(s(75), measure.text_width(text) + s(24));
@@ -157,17 +121,7 @@ HWND OpenProblemsBox(HWND owner, const Text& question, const Text& lines,
              FALSE);
   y += button_height + s(kMargin);
 
-  // The outer size for that client area, centred over the owner.
-  RECT outer{0, 0, s(kWidth), y};
-  AdjustWindowRectEx(&outer, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
-  RECT owner_area{};
-  GetWindowRect(owner, &owner_area);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-  const int left = owner_area.left + ((owner_area.right - owner_area.left) - width) / 2;
-  const int top = owner_area.top + ((owner_area.bottom - owner_area.top) - height) / 2;
-  SetWindowPos(window, nullptr, std::max(0, left), std::max(0, top), width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceOverOwner(window, owner, s(kWidth), y);
 
   SendMessageW(window, DM_SETDEFID, IDCANCEL, 0);
   EnableWindow(owner, FALSE);

@@ -72,6 +72,7 @@ class RecordingView final : public BatchView {
   }
   void AskWhereToSavePasted() override { ++save_asked_; }
   void AskToClose() override { ++close_asked_; }
+  void ShowSchedule(const ScheduleShown& shown) override { schedule_ = shown; }
   void RunEnded() override {}
   [[nodiscard]] list::Pacing ChosenPacing() const override {
     list::Pacing pacing;
@@ -86,6 +87,7 @@ class RecordingView final : public BatchView {
   Text problem_lines_;
   int save_asked_ = 0;
   int close_asked_ = 0;
+  ScheduleShown schedule_;
 };
 
 struct Fixture {

@@ -1,8 +1,10 @@
 #include "tests/batch_window/contract/batch_window_contract.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include "schedule/user_scheduler.h"
 #include "tests/batch_window/cli_run.h"
 #include "tests/support/held_file.h"
 #include "tests/support/utf8.h"
@@ -376,6 +378,64 @@ TEST_P(BatchWindowContract, AnUnattendedRunShowsInTheTableAndTheStatusLine) {
   ASSERT_TRUE(window->RunUntil([&] { return window->Cell(1, Column::kState) == Gbk(u8"已查"); }));
   EXPECT_EQ(window->Title(), Gbk(u8"违章批量查询 (2/2)"));
   EXPECT_EQ(Asked(), (std::map<std::string, int>{{"A00001", 1}, {"A00002", 1}}));
+}
+
+namespace {
+
+// This user's scheduler as the test has it. On Windows, the real Task Scheduler (under Wine it
+// keeps a task by name, not its trigger); elsewhere, with no systemd user manager to be found, a
+// stand-in crontab on PATH keeping its table in the test's folder (each test is a process).
+class TestScheduler {
+ public:
+  explicit TestScheduler(const Folder& folder) {
+#ifndef _WIN32
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::copy_file(VQ_STAND_IN_CRONTAB, folder / "bin" / "crontab");
+    setenv("PATH", (folder / "bin").c_str(), 1);
+    setenv("CRONTAB_TABLE", (folder / "crontab-table").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+#else
+    (void)folder;
+#endif
+  }
+};
+
+}  // namespace
+
+TEST_P(BatchWindowContract, TheListsDailyRunIsScheduledAndRemovedFromTheWindow) {
+  const TestScheduler scheduler(folder_);
+  auto window = Open(u8"京A00001\n");
+  const std::string list = std::filesystem::absolute(folder_.Path() / "fleet.txt").string();
+  const auto ready = [&](bool answered) {
+    return window->RunUntil([&] {
+      const auto dialog = window->ScheduleDialog();
+      return dialog && dialog->ready && (!answered || !dialog->said.Empty());
+    });
+  };
+  window->Press(Action::kSchedule);
+  ASSERT_TRUE(ready(false));
+  EXPECT_EQ(window->ScheduleDialog()->state, batch::NotScheduledText());
+
+  window->ChooseSchedule(7, 15, 10);
+  window->PressScheduleButton(ScheduleButton::kSave);
+  ASSERT_TRUE(ready(true));
+  EXPECT_EQ(window->ScheduleDialog()->said, batch::ScheduleSavedText(7, 15, 10));
+  EXPECT_TRUE(StartsWith(window->ScheduleDialog()->state, u8"已定时：每天 07:15 自动查询"))
+      << GbkToUtf8(window->ScheduleDialog()->state);
+  const schedule::ScheduleListing listing = schedule::ScheduleOfList(list);
+  ASSERT_EQ(listing.schedules.size(), 1u);
+#ifndef _WIN32
+  EXPECT_EQ(listing.schedules[0].time, (schedule::DailyTime{7, 15}));
+#endif
+
+  window->PressScheduleButton(ScheduleButton::kRemove);
+  ASSERT_TRUE(window->RunUntil(
+      [&] { return window->ScheduleDialog()->said == batch::ScheduleRemovedText(); }));
+  EXPECT_EQ(window->ScheduleDialog()->state, batch::NotScheduledText());
+  EXPECT_TRUE(schedule::ScheduleOfList(list).schedules.empty());
+  window->PressScheduleButton(ScheduleButton::kClose);
+  EXPECT_TRUE(window->RunUntil([&] { return !window->ScheduleDialog(); }));
 }
 
 }  // namespace vq::test

@@ -23,6 +23,14 @@
 
 namespace vq::test {
 
+// The 定时查询 dialog as it shows now.
+struct ScheduleDialogShown {
+  Text state;          // 已定时：… / 尚未定时。
+  Text said;           // the answer to the last change
+  bool ready = false;  // its buttons take input (no change under way)
+};
+enum class ScheduleButton { kSave, kRemove, kClose };
+
 // A batch window under test, as its test program drives it: made, used and destroyed on the
 // test's thread, which is the window's thread.
 class BatchWindowUnderTest {
@@ -68,6 +76,11 @@ class BatchWindowUnderTest {
   virtual void Close() = 0;
   virtual void AnswerClose(bool yes) = 0;
   virtual void DismissNotice() = 0;  // 确定 on the notice shown
+  // The 定时查询 dialog: what it shows (nothing while it is not open), a time and days chosen in
+  // its controls, a click on one of its buttons.
+  [[nodiscard]] virtual std::optional<ScheduleDialogShown> ScheduleDialog() = 0;
+  virtual void ChooseSchedule(int hour, int minute, int recheck_days) = 0;
+  virtual void PressScheduleButton(ScheduleButton button) = 0;
 
   // Keeps the window's thread handling its events until `done()` holds, thirty seconds at most;
   // whether it holds.

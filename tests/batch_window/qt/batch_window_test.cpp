@@ -19,12 +19,14 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -135,6 +137,27 @@ class QtBatchWindow final : public BatchWindowUnderTest {
     ASSERT_NE(box, nullptr);
     box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
   }
+  std::optional<ScheduleDialogShown> ScheduleDialog() override {
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("schedule"));
+    if (dialog == nullptr || !dialog->isVisible()) return std::nullopt;
+    return ScheduleDialogShown{GbkOf(dialog->findChild<QLabel*>("schedule_state")->text()),
+                               GbkOf(dialog->findChild<QLabel*>("schedule_said")->text()),
+                               dialog->findChild<QPushButton*>("save_schedule")->isEnabled()};
+  }
+  void ChooseSchedule(int hour, int minute, int recheck_days) override {
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("schedule"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QTimeEdit*>("schedule_time")->setTime(QTime(hour, minute));
+    dialog->findChild<QSpinBox*>("recheck_days")->setValue(recheck_days);
+  }
+  void PressScheduleButton(ScheduleButton button) override {
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("schedule"));
+    ASSERT_NE(dialog, nullptr);
+    const char* name = button == ScheduleButton::kSave     ? "save_schedule"
+                       : button == ScheduleButton::kRemove ? "remove_schedule"
+                                                           : "close_schedule";
+    dialog->findChild<QPushButton*>(name)->click();
+  }
   void DismissNotice() override {
     QMessageBox* box = ShownBox("notice");
     ASSERT_NE(box, nullptr);
@@ -204,8 +227,8 @@ TEST(QtBatchWindowTest, EveryControlHasANameAndTakesTheKeyboard) {
       ++named;
     }
   }
-  // The seven buttons, the filter, three pacing boxes and the table.
-  EXPECT_EQ(named, 12);
+  // The eight buttons, the filter, three pacing boxes and the table.
+  EXPECT_EQ(named, 13);
 }
 
 // The program itself, unattended: the round is run with no display to show a window on.

@@ -17,6 +17,7 @@
 #include "batch_window/win32/batch_message_loop.h"
 #include "batch_window/win32/pacing_input.h"
 #include "batch_window/win32/problems_box.h"
+#include "batch_window/win32/schedule_box.h"
 #include "list_engine/wide_text_win32.h"
 #include "tests/support/windows_win32.h"
 #include "ui/win32/gbk_wide.h"
@@ -197,6 +198,35 @@ Text Win32BatchWindow::NoticeShown() {
     if (text.View().size() > longest.View().size()) longest = text;
   }
   return longest;
+}
+
+std::optional<ScheduleDialogShown> Win32BatchWindow::ScheduleDialog() {
+  HWND box = window_->ScheduleBox();
+  if (!batch::IsScheduleBox(box) || !IsWindowVisible(box)) return std::nullopt;
+  return ScheduleDialogShown{ControlText(GetDlgItem(box, batch::kScheduleStateId)),
+                             ControlText(GetDlgItem(box, batch::kScheduleSaidId)),
+                             IsWindowEnabled(GetDlgItem(box, batch::kSaveScheduleId)) != FALSE};
+}
+
+void Win32BatchWindow::ChooseSchedule(int hour, int minute, int recheck_days) {
+  HWND box = window_->ScheduleBox();
+  ASSERT_TRUE(batch::IsScheduleBox(box));
+  SYSTEMTIME time{};
+  GetLocalTime(&time);
+  time.wHour = static_cast<WORD>(hour);
+  time.wMinute = static_cast<WORD>(minute);
+  SendMessageW(GetDlgItem(box, batch::kScheduleTimeId), DTM_SETSYSTEMTIME, GDT_VALID,
+               reinterpret_cast<LPARAM>(&time));
+  SendMessageW(GetDlgItem(box, batch::kRecheckDaysArrowsId), UDM_SETPOS32, 0, recheck_days);
+}
+
+void Win32BatchWindow::PressScheduleButton(ScheduleButton button) {
+  HWND box = window_->ScheduleBox();
+  ASSERT_TRUE(batch::IsScheduleBox(box));
+  const int id = button == ScheduleButton::kSave     ? batch::kSaveScheduleId
+                 : button == ScheduleButton::kRemove ? batch::kRemoveScheduleId
+                                                     : IDCANCEL;
+  SendMessageW(GetDlgItem(box, id), BM_CLICK, 0, 0);
 }
 
 void Win32BatchWindow::DismissNotice() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
   void Close() override;
   void AnswerClose(bool yes) override;
   void DismissNotice() override;
+  [[nodiscard]] std::optional<ScheduleDialogShown> ScheduleDialog() override;
+  void ChooseSchedule(int hour, int minute, int recheck_days) override;
+  void PressScheduleButton(ScheduleButton button) override;
   bool RunUntil(const std::function<bool()>& done) override;
 
   // The system's question before closing, while it is open.
