@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "list_engine/input/answered_records.h"
 #include "list_engine/pacing.h"
 #include "list_engine/rounds.h"
+#include "notify/robot_address.h"
 #include "text/text.h"
 
 namespace vq::cli {
@@ -17,6 +19,9 @@ using list::Clock;
 using list::Pacing;
 using list::RecordFormat;
 using list::RoundRule;
+
+// Where the robot's signing secret comes from: never an argument, which others may see.
+inline constexpr const char* kWebhookSecretVariable = "VIOLATION_QUERY_WEBHOOK_SECRET";
 
 struct Options {
   std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty
@@ -29,6 +34,8 @@ struct Options {
   int jobs = 1;
   Text endpoint;  // from --service, or the build's
   std::int32_t timeout_ms = 18000;
+  // The office robot told of the round's news at the end of a list run, when given.
+  std::optional<notify::RobotAddress> notify_robot;
 };
 
 // What the command line ends in when it is not a run: --help, --version or a usage error. The

@@ -169,6 +169,16 @@ std::string ConnectName(const Text& host) {
   return std::string(name);
 }
 
+// 0 is the scheme's default port.
+INTERNET_PORT ConnectPort(const HttpTarget& target) {
+  if (target.port == 0 && target.secure) return INTERNET_DEFAULT_HTTPS_PORT;
+  return static_cast<INTERNET_PORT>(target.port);
+}
+
+DWORD RequestFlags(const HttpTarget& target) {
+  return INTERNET_FLAG_RELOAD | (target.secure ? INTERNET_FLAG_SECURE : 0);
+}
+
 }  // namespace
 
 std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, ExchangeStop* stop,
@@ -187,13 +197,13 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
   if (!session) return nullptr;
   failed = OpenFailure::kConnection;
   InternetHandle connection(wininet.internet_connect(
-      session.get(), ConnectName(target.host).c_str(), static_cast<INTERNET_PORT>(target.port), "",
+      session.get(), ConnectName(target.host).c_str(), ConnectPort(target), "",
       "", INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return nullptr;
   failed = OpenFailure::kRequest;
   InternetHandle request(wininet.http_open_request(connection.get(), target.method.CStr(),
                                                    target.path.CStr(), "HTTP/1.1", nullptr, nullptr,
-                                                   INTERNET_FLAG_RELOAD, 0));
+                                                   RequestFlags(target), 0));
   if (!request) return nullptr;
   failed = OpenFailure::kNone;
   SetTimeOuts(request.get(), target.timeout_ms);
