@@ -223,6 +223,8 @@ class CurlExchange final : public HttpExchange {
         location == nullptr) {
       return false;
     }
+    // A request over HTTPS is never carried on to plain HTTP, nor anywhere else.
+    if (target_.secure) return false;
     const Redirect kind = RedirectKind(status);
     if (kind == Redirect::kNone || !AsciiStartsWithIgnoringCase(location, "http://")) return false;
     if (Curl().url_set(url_.get(), CURLUPART_URL, location, 0) != CURLUE_OK) return false;

@@ -175,8 +175,10 @@ INTERNET_PORT ConnectPort(const HttpTarget& target) {
   return static_cast<INTERNET_PORT>(target.port);
 }
 
+// A request over HTTPS is never carried on by a redirect, as the curl exchange does.
 DWORD RequestFlags(const HttpTarget& target) {
-  return INTERNET_FLAG_RELOAD | (target.secure ? INTERNET_FLAG_SECURE : 0);
+  constexpr DWORD kSecure = INTERNET_FLAG_SECURE | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  return INTERNET_FLAG_RELOAD | (target.secure ? kSecure : 0);
 }
 
 }  // namespace
