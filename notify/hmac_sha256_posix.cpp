@@ -10,7 +10,8 @@ std::optional<Sha256Digest> HmacSha256(std::string_view key, std::string_view me
   unsigned int length = 0;
   // A key of no bytes is still a key: the pointer must not be null for OpenSSL to take it.
   static constexpr unsigned char kNoBytes = 0;
-  const auto* key_bytes = key.empty() ? &kNoBytes : reinterpret_cast<const unsigned char*>(key.data());
+  const auto* key_bytes =
+      key.empty() ? &kNoBytes : reinterpret_cast<const unsigned char*>(key.data());
   const auto* message_bytes =
       message.empty() ? &kNoBytes : reinterpret_cast<const unsigned char*>(message.data());
   if (HMAC(EVP_sha256(), key_bytes, static_cast<int>(key.size()), message_bytes, message.size(),

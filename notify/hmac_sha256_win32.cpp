@@ -49,8 +49,8 @@ std::optional<Sha256Digest> HmacSha256(std::string_view key, std::string_view me
                                                     static_cast<ULONG>(message.size()), 0))) {
     return std::nullopt;
   }
-  if (!Succeeded(BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()),
-                                  0))) {
+  if (!Succeeded(
+          BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0))) {
     return std::nullopt;
   }
   return digest;

@@ -60,8 +60,8 @@ int StatusOf(std::string_view headers) {
 
 }  // namespace
 
-PostReply PostJson(const RobotAddress& address, const std::string& target,
-                   const std::string& json, std::chrono::milliseconds limit) {
+PostReply PostJson(const RobotAddress& address, const std::string& target, const std::string& json,
+                   std::chrono::milliseconds limit) {
   PostReply reply;
   ExchangeStop stop;
   HttpTarget http;

@@ -13,8 +13,8 @@ namespace vq::notify {
 struct PostReply {
   // Why no whole response came: kNone when one did. A post cut off by `limit` is kTimedOut.
   ExchangeFailure failure = ExchangeFailure::kOther;
-  int status = 0;     // the response's HTTP status; 0 when it has none
-  std::string body;   // the response body, at most the exchange's page bound
+  int status = 0;    // the response's HTTP status; 0 when it has none
+  std::string body;  // the response body, at most the exchange's page bound
 };
 
 // Posts `json` (UTF-8) to `target` (a path with its query) on the address's server. The whole

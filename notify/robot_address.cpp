@@ -106,8 +106,9 @@ std::variant<RobotAddress, AddressRefusal> ReadRobotAddress(std::string_view url
     if (!port) return Refused("its port is no number from 1 to 65535");
     address.port = *port;
   }
-  address.target = rest.empty() ? "/" : rest.starts_with('?') ? "/" + std::string(rest)
-                                                               : std::string(rest);
+  address.target = rest.empty()            ? "/"
+                   : rest.starts_with('?') ? "/" + std::string(rest)
+                                           : std::string(rest);
 
   const auto known = std::find_if(kRobotHosts.begin(), kRobotHosts.end(),
                                   [&](const KnownHost& each) { return each.host == address.host; });
@@ -125,8 +126,9 @@ std::variant<RobotAddress, AddressRefusal> ReadRobotAddress(std::string_view url
   }
   const std::optional<Robot> robot = LoopbackRobot(address.target);
   if (!robot) {
-    return Refused("on loopback its path must be /cgi-bin/webhook/send, /robot/send or "
-                   "/open-apis/bot/v2/hook/…");
+    return Refused(
+        "on loopback its path must be /cgi-bin/webhook/send, /robot/send or "
+        "/open-apis/bot/v2/hook/…");
   }
   address.robot = *robot;
   return address;

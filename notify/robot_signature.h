@@ -18,7 +18,7 @@ namespace vq::notify {
 // 钉钉: HMAC-SHA256 of "timestamp\nsecret" under the secret, in Base64, then URL-encoded; the
 // query "&timestamp=…&sign=…" to append to the address. `timestamp_ms`: milliseconds since 1970.
 [[nodiscard]] std::optional<std::string> DingTalkSignatureQuery(std::string_view secret,
-                                                               std::int64_t timestamp_ms);
+                                                                std::int64_t timestamp_ms);
 
 // 飞书: "timestamp\nsecret" is the HMAC-SHA256 key over an empty message; in Base64, sent in the
 // body beside the timestamp. `timestamp_s`: seconds since 1970.

@@ -42,7 +42,7 @@ struct NewsLines {
   std::vector<std::string> plates;
   std::size_t first_failed = 0;  // where the failed plates begin in `plates`
 
-  [[nodiscard]] std::string Text(std::size_t shown, bool markdown) const {
+  [[nodiscard]] std::string Joined(std::size_t shown, bool markdown) const {
     std::string text = markdown ? "**" + head + "**" : head;
     for (std::size_t i = 0; i < shown; ++i) {
       if (i == first_failed) text += "\n查询失败：";
@@ -123,9 +123,9 @@ std::string RoundMessageBody(Robot robot, const list::RoundSummary& summary,
   const bool markdown = robot == Robot::kWeCom;
   // The most plates that fit with the tail that counts the rest; each try is at most one limit
   // long, and the search stops at the first that does not fit.
-  std::string fitting = Serialized(Body(robot, lines.Text(0, markdown), extra_fields));
+  std::string fitting = Serialized(Body(robot, lines.Joined(0, markdown), extra_fields));
   for (std::size_t shown = 1; shown <= lines.plates.size(); ++shown) {
-    const std::string text = lines.Text(shown, markdown);
+    const std::string text = lines.Joined(shown, markdown);
     std::string body = Serialized(Body(robot, text, extra_fields));
     if (!Fits(robot, text, body)) break;
     fitting = std::move(body);

@@ -32,7 +32,7 @@ struct NewsTiming {
 // `secret`: the robot's signing secret; empty when it has none (企业微信 never has one).
 // `round`: the round's start (ISO 8601).
 [[nodiscard]] NewsOutcome SendRoundNews(const RobotAddress& address, const std::string& secret,
-                                        const list::RoundSummary& summary,
-                                        const std::string& round, const NewsTiming& timing = {});
+                                        const list::RoundSummary& summary, const std::string& round,
+                                        const NewsTiming& timing = {});
 
 }  // namespace vq::notify

@@ -16,7 +16,7 @@ struct HttpTarget {
   Text host;
   std::int64_t port = 80;
   bool secure = false;  // HTTPS, the server's certificate checked as the system checks one
-  Text method;  // sent exactly as written
+  Text method;          // sent exactly as written
   Text path;
   std::optional<Text> proxy;  // an HTTP proxy "host[:port]" when supplied (even when empty)
   Text user_agent;

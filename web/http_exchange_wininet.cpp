@@ -198,9 +198,9 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
       proxy.c_str(), "", 0));
   if (!session) return nullptr;
   failed = OpenFailure::kConnection;
-  InternetHandle connection(wininet.internet_connect(
-      session.get(), ConnectName(target.host).c_str(), ConnectPort(target), "",
-      "", INTERNET_SERVICE_HTTP, 0, 0));
+  InternetHandle connection(
+      wininet.internet_connect(session.get(), ConnectName(target.host).c_str(), ConnectPort(target),
+                               "", "", INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return nullptr;
   failed = OpenFailure::kRequest;
   InternetHandle request(wininet.http_open_request(connection.get(), target.method.CStr(),

@@ -29,9 +29,9 @@ const std::string kSteady = U8(u8"京A00001");
 // A run of the list with the robot at `webhook`, its secret in the environment.
 Ran RunWithRobot(const Folder& folder, const LoopbackServer& service, const std::string& webhook,
                  std::vector<std::string> more = {}) {
-  std::vector<std::string> arguments{"--service", Service(service), "--batch", "list.txt",
-                                     "--out",     "out.csv",        "--pause", "0",
-                                     "--retries", "0",              "--notify-webhook", webhook};
+  std::vector<std::string> arguments{
+      "--service", Service(service), "--batch", "list.txt",         "--out", "out.csv", "--pause",
+      "0",         "--retries",      "0",       "--notify-webhook", webhook};
   arguments.insert(arguments.end(), more.begin(), more.end());
   ChildStart start = CliStart(folder, arguments);
   start.environment.push_back(std::string("VIOLATION_QUERY_WEBHOOK_SECRET=") + kSecret);
@@ -116,8 +116,8 @@ TEST(CliNotify, ARobotThatRefusesIsAskedTwiceAndTheExitCodeStays) {
   CountsByPlate counts;
   counts.Set(U8(u8"A00001"), "1");  // 京A12345 gets no usable answer: a failed plate is news
   LoopbackServer service(counts.Rule());
-  LoopbackServer robot(
-      Answer{"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+  LoopbackServer robot(Answer{
+      "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
   Folder folder;
   WriteWhole(folder / "list.txt", kRising + "\n" + kSteady + "\n");
 
@@ -126,8 +126,9 @@ TEST(CliNotify, ARobotThatRefusesIsAskedTwiceAndTheExitCodeStays) {
   ASSERT_EQ(robot.RequestCount(), 2u);
   const nlohmann::json body = nlohmann::json::parse(BodyOf(robot.Requests().back()));
   EXPECT_EQ(body.at("msgtype"), "markdown");
-  EXPECT_NE(body.at("markdown").at("content").get<std::string>().find(U8(u8"查询失败：\n") + kRising),
-            std::string::npos);
+  EXPECT_NE(
+      body.at("markdown").at("content").get<std::string>().find(U8(u8"查询失败：\n") + kRising),
+      std::string::npos);
 #ifndef _WIN32
   EXPECT_NE(ran.err.find(U8(u8"notify: the 企业微信 robot at 127.0.0.1 got no message (2 tries): "
                             u8"refused: HTTP 500\n")),

@@ -54,8 +54,9 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(RiseLine, ShowsBothCountsAndBothDates) {
-  EXPECT_EQ(RiseLine({"京A12345", {2, "2026-12-01T06:30:40+08:00"}, {4, "2026-12-13T06:31:02+08:00"}}),
-            "京A12345：2 → 4（12月01日 → 12月13日）");
+  EXPECT_EQ(
+      RiseLine({"京A12345", {2, "2026-12-01T06:30:40+08:00"}, {4, "2026-12-13T06:31:02+08:00"}}),
+      "京A12345：2 → 4（12月01日 → 12月13日）");
   // A time of another shape is shown as it is.
   EXPECT_EQ(RiseLine({"京A1", {0, "a"}, {1, "b"}}), "京A1：0 → 1（a → b）");
 }

@@ -45,28 +45,55 @@ struct Case {
 
 TEST(SendRoundNews, SendsOnceWhenTakenAndTriesTwiceWhenRefused) {
   const Case cases[] = {
-      {"taken", "/robot/send?access_token=T", {test::HttpReply(R"({"errcode":0,"errmsg":"ok"})")},
-       NewsOutcome::Kind::kSent, 1, ""},
-      {"taken by 飞书", "/open-apis/bot/v2/hook/h", {test::HttpReply(R"({"code":0,"msg":"ok"})")},
-       NewsOutcome::Kind::kSent, 1, ""},
-      {"HTTP 500", "/cgi-bin/webhook/send?key=K", {Status500()}, NewsOutcome::Kind::kFailed, 2,
+      {"taken",
+       "/robot/send?access_token=T",
+       {test::HttpReply(R"({"errcode":0,"errmsg":"ok"})")},
+       NewsOutcome::Kind::kSent,
+       1,
+       ""},
+      {"taken by 飞书",
+       "/open-apis/bot/v2/hook/h",
+       {test::HttpReply(R"({"code":0,"msg":"ok"})")},
+       NewsOutcome::Kind::kSent,
+       1,
+       ""},
+      {"HTTP 500",
+       "/cgi-bin/webhook/send?key=K",
+       {Status500()},
+       NewsOutcome::Kind::kFailed,
+       2,
        "refused: HTTP 500"},
-      {"error code", "/robot/send?access_token=T",
+      {"error code",
+       "/robot/send?access_token=T",
        {test::HttpReply(R"({"errcode":310000,"errmsg":"sign not match\u001b[2J"})")},
-       NewsOutcome::Kind::kFailed, 2, "refused: errcode 310000: sign not match\\x1b[2J"},
-      {"飞书 error code", "/open-apis/bot/v2/hook/h",
-       {test::HttpReply(R"({"code":19021,"msg":"sign match fail"})")}, NewsOutcome::Kind::kFailed,
-       2, "refused: code 19021: sign match fail"},
-      {"not JSON", "/robot/send", {test::HttpReply("<html>")}, NewsOutcome::Kind::kFailed, 2,
+       NewsOutcome::Kind::kFailed,
+       2,
+       "refused: errcode 310000: sign not match\\x1b[2J"},
+      {"飞书 error code",
+       "/open-apis/bot/v2/hook/h",
+       {test::HttpReply(R"({"code":19021,"msg":"sign match fail"})")},
+       NewsOutcome::Kind::kFailed,
+       2,
+       "refused: code 19021: sign match fail"},
+      {"not JSON",
+       "/robot/send",
+       {test::HttpReply("<html>")},
+       NewsOutcome::Kind::kFailed,
+       2,
        "no JSON object"},
-      {"never answered", "/robot/send", {test::HttpReply("{}"), true}, NewsOutcome::Kind::kFailed,
-       2, "did not answer in time"},
+      {"never answered",
+       "/robot/send",
+       {test::HttpReply("{}"), true},
+       NewsOutcome::Kind::kFailed,
+       2,
+       "did not answer in time"},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
     test::LoopbackServer robot(each.answer);
     const auto started = std::chrono::steady_clock::now();
-    const NewsOutcome outcome = SendRoundNews(At(robot, each.path), kSecret, OneRise(), kRound, kQuick);
+    const NewsOutcome outcome =
+        SendRoundNews(At(robot, each.path), kSecret, OneRise(), kRound, kQuick);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     EXPECT_EQ(outcome.kind, each.kind);
     EXPECT_EQ(robot.RequestCount(), each.requests);
@@ -87,8 +114,8 @@ TEST(SendRoundNews, SaysWhenNothingListens) {
     const test::LoopbackServer gone(test::Answer{});
     url = gone.Url("/robot/send");
   }
-  const NewsOutcome outcome = SendRoundNews(std::get<RobotAddress>(ReadRobotAddress(url)), "",
-                                            OneRise(), kRound, kQuick);
+  const NewsOutcome outcome =
+      SendRoundNews(std::get<RobotAddress>(ReadRobotAddress(url)), "", OneRise(), kRound, kQuick);
   EXPECT_EQ(outcome.kind, NewsOutcome::Kind::kFailed);
   EXPECT_EQ(outcome.attempts, 2);
   EXPECT_NE(outcome.reason.find("not reached"), std::string::npos) << outcome.reason;
