@@ -138,5 +138,27 @@ TEST(CliNotify, ARobotThatRefusesIsAskedTwiceAndTheExitCodeStays) {
 #endif
 }
 
+TEST(CliNotify, AnAddressOfNoRobotIsAUsageErrorBeforeAnythingIsAsked) {
+  LoopbackServer service(ByPlate);
+  Folder folder;
+  WriteWhole(folder / "list.txt", kRising + "\n");
+  const std::vector<std::string> addresses{
+      "https://example.com/robot/send?access_token=T0KEN",
+      "http://oapi.dingtalk.com/robot/send?access_token=T0KEN",
+      service.Url("/elsewhere?access_token=T0KEN"),
+  };
+  for (const std::string& address : addresses) {
+    SCOPED_TRACE(address);
+    const Ran ran = RunWithRobot(folder, service, address);
+    EXPECT_EQ(ran.exit_code, 2);
+#ifndef _WIN32
+    EXPECT_NE(ran.err.find("--notify-webhook: not a robot's webhook address: "), std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.err.find("T0KEN"), std::string::npos) << ran.err;
+#endif
+  }
+  EXPECT_EQ(service.RequestCount(), 0u);
+}
+
 }  // namespace
 }  // namespace vq::test
