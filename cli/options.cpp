@@ -210,6 +210,19 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                "list this user's daily runs (with --batch: the list's own): name, list, time, "
                "where registered")
       ->excludes(schedule_option);
+  std::string notify_webhook;
+  app.add_option("--notify-webhook", notify_webhook,
+                 "at the end of the round, post the plates whose count rose and those that "
+                 "failed to this 企业微信, 钉钉 or 飞书 group robot; its signing secret comes "
+                 "from the environment variable " +
+                     std::string(kWebhookSecretVariable))
+      ->type_name("URL")
+      ->check([](const std::string& url) {
+        const auto read = notify::ReadRobotAddress(url);
+        const auto* refusal = std::get_if<notify::AddressRefusal>(&read);
+        return refusal == nullptr ? std::string() : refusal->reason;
+      })
+      ->needs(batch);
   app.footer(
       "Exit codes: 0 all answered, 2 usage error, 3 invalid input, no plates to ask, or a file\n"
       "or standard output that cannot be read or written, 4 rate-limited (one plate), 5 no\n"
@@ -269,6 +282,9 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
       }
       options.recheck_days = static_cast<int>(days.count());
     }
+  }
+  if (!notify_webhook.empty()) {
+    options.notify_robot = std::get<notify::RobotAddress>(notify::ReadRobotAddress(notify_webhook));
   }
   options.endpoint = service.empty() ? QueryEndpoint() : *QueryEndpointFor(service);
   return options;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "list_engine/input/answered_records.h"
 #include "list_engine/pacing.h"
 #include "list_engine/rounds.h"
+#include "notify/robot_address.h"
 #include "schedule/schedule.h"
 #include "text/text.h"
 
@@ -27,6 +29,9 @@ enum class ScheduleAction {
   kList,        // --schedules: list this user's
 };
 
+// Where the robot's signing secret comes from: never an argument, which others may see.
+inline constexpr const char* kWebhookSecretVariable = "VIOLATION_QUERY_WEBHOOK_SECRET";
+
 struct Options {
   std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty
   std::string batch;                // the list file, "-" for standard input
@@ -42,6 +47,8 @@ struct Options {
   schedule::DailyTime schedule_time;                 // with kSchedule
   int recheck_days = schedule::kDefaultRecheckDays;  // with kSchedule
   std::string service;  // --service as given, for the scheduled run; empty: the program's own
+  // The office robot told of the round's news at the end of a list run, when given.
+  std::optional<notify::RobotAddress> notify_robot;
 };
 
 // What the command line ends in when it is not a run: --help, --version or a usage error. The

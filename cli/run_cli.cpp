@@ -28,6 +28,7 @@
 #include "list_engine/rounds.h"
 #include "list_engine/run_stop.h"
 #include "list_engine/service.h"
+#include "notify/round_news.h"
 #include "query/provinces.h"
 #include "query/query_texts.h"
 #include "text/gbk_utf8.h"
@@ -169,6 +170,19 @@ std::optional<PlateList> ReadList(const Options& options) {
   return std::nullopt;
 }
 
+// The round's news to the office's robot, after the summary; a failure is one line on standard
+// error and changes nothing else.
+void TellRobot(const Options& options, const list::RoundSummary& summary, const std::string& round,
+               Terminal& terminal) {
+  if (!options.notify_robot) return;
+  const char* secret = std::getenv(kWebhookSecretVariable);
+  const notify::NewsOutcome outcome =
+      notify::SendRoundNews(*options.notify_robot, secret == nullptr ? "" : secret, summary, round);
+  if (outcome.kind == notify::NewsOutcome::Kind::kFailed) {
+    Say(terminal, "notify: " + outcome.reason + "\n");
+  }
+}
+
 // A list: every line checked before anything is sent, then each plate asked until settled.
 int RunBatch(const Options& options, RunStop& stop) {
   if (!options.out.empty() && options.batch != "-") {
@@ -278,6 +292,7 @@ int RunBatch(const Options& options, RunStop& stop) {
     return kExitInterrupted;
   }
   Say(terminal, RoundSummaryText(summary, plan.round, kAnsiColour && IsTerminal(Stream::kError)));
+  TellRobot(options, summary, plan.round, terminal);
   if (counts.failed > 0) {
     Say(terminal, std::to_string(counts.failed) + " of " +
                       Counted(static_cast<std::int64_t>(to_ask.size()), "plate") +

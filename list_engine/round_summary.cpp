@@ -9,6 +9,7 @@ void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now
                        const std::optional<Check>& previous) {
   if (!now) {
     ++failed;
+    failed_plates.push_back(plate);
   } else if (!previous) {
     ++first;
   } else if (now->count > previous->count) {

@@ -24,7 +24,8 @@ struct RoundSummary {
   std::int64_t same = 0;
   std::int64_t first = 0;  // found, with no earlier found check
   std::int64_t failed = 0;
-  std::vector<PlateRise> risen;  // in the order they were added
+  std::vector<PlateRise> risen;            // in the order they were added
+  std::vector<std::string> failed_plates;  // UTF-8, whole, in the order they were added
 
   // One plate of the round: `now` is its found check (nothing: failed), `previous` its latest
   // found check of an earlier round.

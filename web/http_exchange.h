@@ -15,7 +15,8 @@ namespace vq {
 struct HttpTarget {
   Text host;
   std::int64_t port = 80;
-  Text method;  // sent exactly as written
+  bool secure = false;  // HTTPS, the server's certificate checked as the system checks one
+  Text method;          // sent exactly as written
   Text path;
   std::optional<Text> proxy;  // an HTTP proxy "host[:port]" when supplied (even when empty)
   Text user_agent;

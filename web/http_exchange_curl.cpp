@@ -29,6 +29,7 @@ constexpr const char* kCurlDefaultsRemoved[] = {
 constexpr std::int64_t kHighestPort = 65535;
 
 constexpr std::int64_t kDefaultHttpPort = 80;
+constexpr std::int64_t kDefaultHttpsPort = 443;
 
 std::int64_t MonotonicMs() {
   timespec now{};
@@ -77,9 +78,11 @@ bool AppendHeaderLines(HeaderList& list, std::string_view headers) {
 UrlHandle RequestUrl(const HttpTarget& target) {
   UrlHandle url(Curl().url());
   if (!url) return nullptr;
-  const std::int64_t port = target.port == 0 ? kDefaultHttpPort : target.port;
+  const std::int64_t default_port = target.secure ? kDefaultHttpsPort : kDefaultHttpPort;
+  const std::int64_t port = target.port == 0 ? default_port : target.port;
   const std::string port_text = std::to_string(port);
-  if (Curl().url_set(url.get(), CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
+  const char* scheme = target.secure ? "https" : "http";
+  if (Curl().url_set(url.get(), CURLUPART_SCHEME, scheme, 0) != CURLUE_OK ||
       Curl().url_set(url.get(), CURLUPART_HOST, target.host.CStr(), 0) != CURLUE_OK ||
       Curl().url_set(url.get(), CURLUPART_PORT, port_text.c_str(), 0) != CURLUE_OK ||
       Curl().url_set(url.get(), CURLUPART_PATH, target.path.CStr(), 0) != CURLUE_OK) {
@@ -220,6 +223,8 @@ class CurlExchange final : public HttpExchange {
         location == nullptr) {
       return false;
     }
+    // A request over HTTPS is never carried on to plain HTTP, nor anywhere else.
+    if (target_.secure) return false;
     const Redirect kind = RedirectKind(status);
     if (kind == Redirect::kNone || !AsciiStartsWithIgnoringCase(location, "http://")) return false;
     if (Curl().url_set(url_.get(), CURLUPART_URL, location, 0) != CURLUE_OK) return false;

@@ -169,6 +169,18 @@ std::string ConnectName(const Text& host) {
   return std::string(name);
 }
 
+// 0 is the scheme's default port.
+INTERNET_PORT ConnectPort(const HttpTarget& target) {
+  if (target.port == 0 && target.secure) return INTERNET_DEFAULT_HTTPS_PORT;
+  return static_cast<INTERNET_PORT>(target.port);
+}
+
+// A request over HTTPS is never carried on by a redirect, as the curl exchange does.
+DWORD RequestFlags(const HttpTarget& target) {
+  constexpr DWORD kSecure = INTERNET_FLAG_SECURE | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  return INTERNET_FLAG_RELOAD | (target.secure ? kSecure : 0);
+}
+
 }  // namespace
 
 std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, ExchangeStop* stop,
@@ -186,14 +198,14 @@ std::unique_ptr<HttpExchange> OpenHttpExchange(const HttpTarget& target, Exchang
       proxy.c_str(), "", 0));
   if (!session) return nullptr;
   failed = OpenFailure::kConnection;
-  InternetHandle connection(wininet.internet_connect(
-      session.get(), ConnectName(target.host).c_str(), static_cast<INTERNET_PORT>(target.port), "",
-      "", INTERNET_SERVICE_HTTP, 0, 0));
+  InternetHandle connection(
+      wininet.internet_connect(session.get(), ConnectName(target.host).c_str(), ConnectPort(target),
+                               "", "", INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return nullptr;
   failed = OpenFailure::kRequest;
   InternetHandle request(wininet.http_open_request(connection.get(), target.method.CStr(),
                                                    target.path.CStr(), "HTTP/1.1", nullptr, nullptr,
-                                                   INTERNET_FLAG_RELOAD, 0));
+                                                   RequestFlags(target), 0));
   if (!request) return nullptr;
   failed = OpenFailure::kNone;
   SetTimeOuts(request.get(), target.timeout_ms);

@@ -180,6 +180,7 @@ TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {
   EXPECT_EQ(summary.risen[0].plate, "up");
   EXPECT_EQ(summary.risen[0].previous, (Check{0, "a"}));
   EXPECT_EQ(summary.risen[0].now, (Check{2, "b"}));
+  EXPECT_EQ(summary.failed_plates, (std::vector<std::string>{"failed", "failed first"}));
 }
 
 }  // namespace
