@@ -231,7 +231,8 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   options.service = service;
   if (schedules) {
     if (!options.plates.empty()) return UsageError("--schedules takes no plates");
-    if (options.batch == "-") return UsageError("--schedules takes a list file, not standard input");
+    if (options.batch == "-")
+      return UsageError("--schedules takes a list file, not standard input");
     options.schedule_action = ScheduleAction::kList;
     return options;
   }
@@ -254,7 +255,8 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   options.timeout_ms =
       static_cast<std::int32_t>(std::max(1.0, *list::DecimalSeconds(timeout) * 1000));
   if (!schedule_time.empty() || unschedule) {
-    if (options.batch == "-") return UsageError("a daily run needs a list file, not standard input");
+    if (options.batch == "-")
+      return UsageError("a daily run needs a list file, not standard input");
     options.schedule_action = unschedule ? ScheduleAction::kUnschedule : ScheduleAction::kSchedule;
   }
   if (!schedule_time.empty()) {

@@ -39,8 +39,8 @@ struct Options {
   Text endpoint;  // from --service, or the build's
   std::int32_t timeout_ms = 18000;
   ScheduleAction schedule_action = ScheduleAction::kNone;
-  schedule::DailyTime schedule_time;                        // with kSchedule
-  int recheck_days = schedule::kDefaultRecheckDays;         // with kSchedule
+  schedule::DailyTime schedule_time;                 // with kSchedule
+  int recheck_days = schedule::kDefaultRecheckDays;  // with kSchedule
   std::string service;  // --service as given, for the scheduled run; empty: the program's own
 };
 

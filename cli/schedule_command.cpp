@@ -100,8 +100,8 @@ int Schedule(const Options& options, const fs::path& list) {
     return exit_code;
   }
   Say("registered: " + PrintableInLine(schedule::ScheduleName(daily.list)) + ", every day at " +
-      schedule::ShownTime(daily.time) + ", results in " + PrintableInLine(Utf8Of(results)) +
-      " (" + PrintableInLine(result.where) + ")\n");
+      schedule::ShownTime(daily.time) + ", results in " + PrintableInLine(Utf8Of(results)) + " (" +
+      PrintableInLine(result.where) + ")\n");
   return kExitAnswered;
 }
 

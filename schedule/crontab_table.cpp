@@ -1,6 +1,5 @@
 #include "schedule/crontab_table.h"
 
-
 #include "schedule/unit_lines.h"
 
 namespace vq::schedule {

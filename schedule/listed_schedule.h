@@ -8,8 +8,8 @@
 namespace vq::schedule {
 
 struct ListedSchedule {
-  std::string name;   // ScheduleName of its list
-  std::string list;   // the list's absolute path
+  std::string name;  // ScheduleName of its list
+  std::string list;  // the list's absolute path
   DailyTime time;
   std::string where;  // where it is registered, in words: "crontab", a unit file's path, ...
   friend bool operator==(const ListedSchedule&, const ListedSchedule&) = default;

@@ -75,8 +75,8 @@ std::string ScheduleName(std::string_view list) {
   std::string stem;
   for (const char c : Stem(list)) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool refused = byte < 0x20 || byte == 0x7F || std::string_view("\\/:*?\"<>|").find(c) !=
-                                                            std::string_view::npos;
+    const bool refused = byte < 0x20 || byte == 0x7F ||
+                         std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
     stem += refused ? '_' : c;
   }
   return std::string(kNamePrefix) + stem + " - " + ListFingerprint(list);

@@ -18,8 +18,8 @@ struct DailyTime {
 };
 
 struct Schedule {
-  std::string list;     // the list file's absolute path, UTF-8
-  DailyTime time;       // local time of day
+  std::string list;  // the list file's absolute path, UTF-8
+  DailyTime time;    // local time of day
   int recheck_days = kDefaultRecheckDays;
   std::string service;  // HOST[:PORT], empty: the program's own
   std::string program;  // the unattended program's absolute path, UTF-8

@@ -10,8 +10,8 @@ constexpr std::string_view kCalendarKey = "OnCalendar=*-*-* ";
 
 std::string Header(const Schedule& schedule) {
   return "# Written by violation-query-cli --schedule; scheduling the list again replaces it.\n" +
-         std::string(kListKey) + schedule.list + "\n[Unit]\nDescription=" +
-         ScheduleName(schedule.list) + "\n";
+         std::string(kListKey) + schedule.list +
+         "\n[Unit]\nDescription=" + ScheduleName(schedule.list) + "\n";
 }
 
 }  // namespace

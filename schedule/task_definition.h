@@ -24,7 +24,7 @@ struct TaskDefinition {
   // Runs as the logged-on user with that user's token: no password is stored.
   std::string logon_type = "InteractiveToken";
   std::string multiple_instances = "IgnoreNew";  // a long list never runs twice at once
-  std::string command;    // the program's path
+  std::string command;                           // the program's path
   std::string arguments;  // one command line, quoted as the program reads it back
 };
 

@@ -12,6 +12,6 @@ namespace vq::schedule {
 
 // The rest of the first line that begins with `key`; nothing when no line does.
 [[nodiscard]] std::optional<std::string_view> ValueAfter(std::string_view text,
-                                                        std::string_view key);
+                                                         std::string_view key);
 
 }  // namespace vq::schedule

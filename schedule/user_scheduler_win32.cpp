@@ -66,9 +66,9 @@ std::string Reason(const char* call, HRESULT result) {
   std::array<char, 16> code{};
   std::snprintf(code.data(), code.size(), "0x%08lX", static_cast<unsigned long>(result));
   std::array<wchar_t, 512> words{};
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(result), 0, words.data(), static_cast<DWORD>(words.size()), nullptr);
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, static_cast<DWORD>(result), 0, words.data(),
+                                      static_cast<DWORD>(words.size()), nullptr);
   std::string said = Utf8FromWide({words.data(), length});
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) {
     said.pop_back();
@@ -170,9 +170,9 @@ SchedulerResult Register(const Schedule& schedule) {
                const UniqueBstr xml = Bstr(TaskXml(task));
                const VARIANT none{};
                IRegisteredTask* registered = nullptr;
-               const HRESULT result = folder.RegisterTask(
-                   name.get(), xml.get(), TASK_CREATE_OR_UPDATE, none, none,
-                   TASK_LOGON_INTERACTIVE_TOKEN, none, &registered);
+               const HRESULT result =
+                   folder.RegisterTask(name.get(), xml.get(), TASK_CREATE_OR_UPDATE, none, none,
+                                       TASK_LOGON_INTERACTIVE_TOKEN, none, &registered);
                if (FAILED(result)) return Done{Refused("ITaskFolder::RegisterTask", result)};
                registered->Release();
                return Done{{Kind::kDone, std::string(kWhere) + task.name, {}}};

@@ -21,9 +21,12 @@ TEST(CrontabTable, QuotesForTheShellAndCron) {
     const char* quoted;
   };
   const Case cases[] = {
-      {"plain", "'plain'"},           {"a b", "'a b'"},
-      {"it's", "'it'\\''s'"},         {"100%", "'100\\%'"},
-      {"$HOME `x` \"y\"", "'$HOME `x` \"y\"'"}, {"车队", "'车队'"},
+      {"plain", "'plain'"},
+      {"a b", "'a b'"},
+      {"it's", "'it'\\''s'"},
+      {"100%", "'100\\%'"},
+      {"$HOME `x` \"y\"", "'$HOME `x` \"y\"'"},
+      {"车队", "'车队'"},
   };
   for (const Case& c : cases) EXPECT_EQ(CronQuoted(c.word), c.quoted) << c.word;
 }
@@ -66,7 +69,8 @@ TEST(CrontabTable, ReplacesOnlyTheEntryOfItsList) {
     EXPECT_TRUE(HasEntry(table, c.schedule.list));
     EXPECT_FALSE(HasEntry(WithoutEntry(table, c.schedule.list), c.schedule.list));
   }
-  const std::string both = others + CrontabEntry(Daily(fleet, {6, 30})) + CrontabEntry(Daily(vans, {7, 0}));
+  const std::string both =
+      others + CrontabEntry(Daily(fleet, {6, 30})) + CrontabEntry(Daily(vans, {7, 0}));
   EXPECT_EQ(WithoutEntry(both, fleet), others + CrontabEntry(Daily(vans, {7, 0})));
   EXPECT_EQ(WithoutEntry(others, fleet), others);
 }

@@ -24,11 +24,11 @@ TEST(DailyTime, ReadsHoursAndMinutes) {
     std::optional<DailyTime> time;
   };
   const Case cases[] = {
-      {"06:30", DailyTime{6, 30}}, {"6:30", DailyTime{6, 30}},  {"00:00", DailyTime{0, 0}},
+      {"06:30", DailyTime{6, 30}},  {"6:30", DailyTime{6, 30}}, {"00:00", DailyTime{0, 0}},
       {"23:59", DailyTime{23, 59}}, {"24:00", std::nullopt},    {"12:60", std::nullopt},
       {"6:3", std::nullopt},        {"063:0", std::nullopt},    {"", std::nullopt},
       {"6.30", std::nullopt},       {"-1:30", std::nullopt},    {"06:30 ", std::nullopt},
-      {"０6:30", std::nullopt},      {"6:30:00", std::nullopt},
+      {"０6:30", std::nullopt},     {"6:30:00", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadDailyTime(c.text), c.time) << c.text;

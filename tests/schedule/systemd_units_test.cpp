@@ -18,9 +18,9 @@ TEST(SystemdUnits, QuoteEachWordOfExecStart) {
     const char* quoted;
   };
   const Case cases[] = {
-      {"plain", "\"plain\""},          {"a b", "\"a b\""},        {"车队", "\"车队\""},
-      {"100%", "\"100%%\""},           {"$HOME", "\"$$HOME\""},   {"a\"b", "\"a\\\"b\""},
-      {"a\\b", "\"a\\\\b\""},          {"it's", "\"it's\""},
+      {"plain", "\"plain\""}, {"a b", "\"a b\""},      {"车队", "\"车队\""},
+      {"100%", "\"100%%\""},  {"$HOME", "\"$$HOME\""}, {"a\"b", "\"a\\\"b\""},
+      {"a\\b", "\"a\\\\b\""}, {"it's", "\"it's\""},
   };
   for (const Case& c : cases) EXPECT_EQ(SystemdQuoted(c.word), c.quoted) << c.word;
   EXPECT_EQ(SystemdQuoted("/a $b 100%", ExecWord::kProgram), "\"/a $b 100%%\"");
@@ -31,9 +31,9 @@ TEST(SystemdUnits, TimerAndServiceText) {
   const std::string description = "Description=" + ScheduleName(schedule.list) + "\n";
   EXPECT_EQ(UnitName(schedule.list), "violation-query-batch-" + ListFingerprint(schedule.list));
   const std::string timer = TimerUnit(schedule);
-  for (const std::string& line : {description, std::string("OnCalendar=*-*-* 06:05:00\n"),
-                                  std::string("Persistent=true\n"),
-                                  std::string("WantedBy=timers.target\n")}) {
+  for (const std::string& line :
+       {description, std::string("OnCalendar=*-*-* 06:05:00\n"), std::string("Persistent=true\n"),
+        std::string("WantedBy=timers.target\n")}) {
     EXPECT_NE(timer.find(line), std::string::npos) << line << timer;
   }
   const std::string service = ServiceUnit(schedule);
@@ -76,14 +76,14 @@ TEST_F(SystemdAnalyze, VerifiesBothUnits) {
   const std::filesystem::path program = programs / "violation-query-batch";
   test::WriteWhole(program, "#!/bin/sh\n");
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  const Schedule schedule{"/home/u/a \"b\" $HOME 100%/名单.txt", {6, 30}, 30, "10.0.0.2:8080",
-                          program.string()};
+  const Schedule schedule{
+      "/home/u/a \"b\" $HOME 100%/名单.txt", {6, 30}, 30, "10.0.0.2:8080", program.string()};
   const std::string unit = UnitName(schedule.list);
   test::WriteWhole(folder / (unit + ".service"), ServiceUnit(schedule));
   test::WriteWhole(folder / (unit + ".timer"), TimerUnit(schedule));
-  const ProgramRun run =
-      RunProgram("systemd-analyze", {"verify", (folder / (unit + ".service")).string(),
-                                     (folder / (unit + ".timer")).string()});
+  const ProgramRun run = RunProgram(
+      "systemd-analyze",
+      {"verify", (folder / (unit + ".service")).string(), (folder / (unit + ".timer")).string()});
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output, "");
 }

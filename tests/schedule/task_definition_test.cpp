@@ -18,11 +18,14 @@ TEST(TaskDefinition, HoldsTheDailyRunOfTheList) {
     const char* arguments;
   };
   const Case cases[] = {
-      {{"C:\\fleet\\fleet.txt", {6, 30}, 30, {}, kProgram}, "2000-01-01T06:30:00",
+      {{"C:\\fleet\\fleet.txt", {6, 30}, 30, {}, kProgram},
+       "2000-01-01T06:30:00",
        "--unattended C:\\fleet\\fleet.txt --recheck-after 30d"},
-      {{"C:\\我的 车队\\名单 一.txt", {0, 5}, 7, "10.0.0.2:8080", kProgram}, "2000-01-01T00:05:00",
+      {{"C:\\我的 车队\\名单 一.txt", {0, 5}, 7, "10.0.0.2:8080", kProgram},
+       "2000-01-01T00:05:00",
        "--unattended \"C:\\我的 车队\\名单 一.txt\" --recheck-after 7d --service 10.0.0.2:8080"},
-      {{"\\\\server\\share\\a b\\", {23, 59}, 30, {}, kProgram}, "2000-01-01T23:59:00",
+      {{"\\\\server\\share\\a b\\", {23, 59}, 30, {}, kProgram},
+       "2000-01-01T23:59:00",
        "--unattended \"\\\\server\\share\\a b\\\\\" --recheck-after 30d"},
   };
   for (const Case& c : cases) {
@@ -50,10 +53,14 @@ TEST(TaskDefinition, QuotesAsTheCommandLineReaderSplits) {
     const char* quoted;
   };
   const Case cases[] = {
-      {"plain", "plain"},         {"", "\"\""},
-      {"a b", "\"a b\""},         {"名单.txt", "名单.txt"},
-      {"a\\b", "a\\b"},           {"a\"b", "\"a\\\"b\""},
-      {"a\\\"b", "\"a\\\\\\\"b\""}, {"a b\\", "\"a b\\\\\""},
+      {"plain", "plain"},
+      {"", "\"\""},
+      {"a b", "\"a b\""},
+      {"名单.txt", "名单.txt"},
+      {"a\\b", "a\\b"},
+      {"a\"b", "\"a\\\"b\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""},
+      {"a b\\", "\"a b\\\\\""},
       {"tab\there", "\"tab\there\""},
   };
   for (const Case& c : cases) EXPECT_EQ(WindowsQuoted(c.argument), c.quoted) << c.argument;

@@ -54,7 +54,10 @@ std::vector<ListedSchedule> Ours(const std::string& list) {
 }
 
 TEST_F(TaskScheduler, RegistersListsReplacesAndRemovesByName) {
-  const Schedule daily{"C:\\我的 车队\\fleet list.txt", {6, 30}, 30, {},
+  const Schedule daily{"C:\\我的 车队\\fleet list.txt",
+                       {6, 30},
+                       30,
+                       {},
                        "C:\\Program Files\\违章查询\\violation-query-batch.exe"};
   const std::string where = "Task Scheduler \\" + ScheduleName(daily.list);
   static_cast<void>(Unregister(daily.list));  // what an earlier run may have left
