@@ -22,8 +22,9 @@ struct ServiceCloser {
 };
 using UniqueService = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceCloser>;
 
-// On Windows the Task Scheduler service always runs. A Wine prefix made in this server's session
-// has it registered but not started, so the test starts it, as the next boot would.
+// On Windows the Task Scheduler service always runs. Under Wine it runs once the prefix has
+// booted after its setup (scripts/lib/wine.sh); a session that began before that has it
+// registered but not started, so the test starts it when it does not run yet.
 class TaskScheduler : public testing::Test {
  protected:
   static void SetUpTestSuite() {
