@@ -151,7 +151,10 @@ SchedulerResult Unregister(const std::string& list) {
 ScheduleListing ListSchedules() {
   ScheduleListing listing;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(UnitFolder(), error)) {
+  // Stepped with an error code: a folder that cannot be read lists nothing, and throws nothing.
+  for (fs::directory_iterator it(UnitFolder(), error), end; !error && it != end;
+       it.increment(error)) {
+    const fs::directory_entry& entry = *it;
     const std::string file = entry.path().filename().string();
     if (!file.starts_with(kUnitPrefix) || entry.path().extension() != ".timer") continue;
     if (auto listed = ReadTimerUnit(ReadText(entry.path()))) {

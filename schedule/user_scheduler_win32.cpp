@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "list_engine/wide_text_win32.h"
@@ -129,8 +129,9 @@ auto WithRootFolder(Body body, decltype(body(std::declval<ITaskFolder&>())) fail
       return failed;
     }
     return body(*root.folder);
-  } catch (const std::bad_alloc&) {
-    failed.result = {Kind::kRefused, {}, "out of memory"};
+  } catch (const std::exception& error) {
+    // Nothing thrown here may reach a COM caller or the window's message loop.
+    failed.result = {Kind::kRefused, {}, error.what()};
     return failed;
   }
 }

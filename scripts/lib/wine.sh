@@ -17,4 +17,10 @@ make_wine_prefix() {
   [[ -d $WINEPREFIX ]] && return 0
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  # The services installed by that boot (the Task Scheduler's among them) start only at the next
+  # one, as on Windows after setup: end the install's session and boot once more. Its services
+  # hold no output of the caller's, so a ctest reading a test's output never waits on them.
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  wineboot </dev/null >/dev/null 2>&1
 }

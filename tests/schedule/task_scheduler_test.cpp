@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <string>
 
 #include "schedule/user_scheduler.h"
+#include "tests/cli/cli_child.h"
 
 namespace vq::schedule {
 namespace {
@@ -20,8 +22,9 @@ struct ServiceCloser {
 };
 using UniqueService = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceCloser>;
 
-// On Windows the Task Scheduler service always runs. A Wine prefix made in this server's session
-// has it registered but not started, so the test starts it, as the next boot would.
+// On Windows the Task Scheduler service always runs. Under Wine it runs once the prefix has
+// booted after its setup (scripts/lib/wine.sh); a session that began before that has it
+// registered but not started, so the test starts it when it does not run yet.
 class TaskScheduler : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -79,6 +82,30 @@ TEST_F(TaskScheduler, RegistersListsReplacesAndRemovesByName) {
   EXPECT_EQ(removed.where, where);
   EXPECT_TRUE(Ours(daily.list).empty());
   EXPECT_EQ(Unregister(daily.list).kind, Kind::kNotScheduled);
+}
+
+// The command line registers, shows and removes the list's daily run in the same Task Scheduler.
+TEST_F(TaskScheduler, CommandLineSchedulesAndUnschedules) {
+  const test::Folder folder;
+  const std::filesystem::path list =
+      (folder.Path() / u8"我的 车队" / "fleet.txt").lexically_normal();
+  std::filesystem::create_directories(list.parent_path());
+  test::WriteWhole(list, "A12345\n");
+  const std::u8string utf8 = list.u8string();
+  const std::string list_utf8(utf8.begin(), utf8.end());
+  // In the ANSI code page, as the helper's narrow start hands it over.
+  const std::string typed = test::Typed(utf8);
+
+  const test::Ran scheduled = test::RunCli(folder, {"--batch", typed, "--schedule", "06:30"});
+  EXPECT_EQ(scheduled.exit_code, 0);
+  const ScheduleListing listing = ScheduleOfList(list_utf8);
+  ASSERT_EQ(listing.schedules.size(), 1U);
+  EXPECT_EQ(listing.schedules[0].time, (DailyTime{6, 30}));
+  EXPECT_EQ(test::RunCli(folder, {"--batch", typed, "--schedules"}).exit_code, 0);
+  EXPECT_EQ(test::RunCli(folder, {"--batch", typed, "--schedule", "25:00"}).exit_code, 2);
+
+  EXPECT_EQ(test::RunCli(folder, {"--batch", typed, "--unschedule"}).exit_code, 0);
+  EXPECT_TRUE(ScheduleOfList(list_utf8).schedules.empty());
 }
 
 TEST_F(TaskScheduler, FindsTheProgramBesideThisOne) {
