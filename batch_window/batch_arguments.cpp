@@ -22,6 +22,10 @@ constexpr std::string_view kHelp =
     "                          happened to the log beside them (LIST.results.log)\n"
     "  --recheck-after DURATION  with --unattended: begin a new round when the latest began\n"
     "                          longer ago (30d, 12h, 90m); else the latest round goes on\n"
+    "  --notify-webhook URL    with --unattended: post the run's news (plates that rose or\n"
+    "                          failed) to this 企业微信, 钉钉 or 飞书 group robot; its signing\n"
+    "                          secret from the environment variable "
+    "VIOLATION_QUERY_WEBHOOK_SECRET\n"
     "  -h, --help              show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -72,6 +76,14 @@ std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(
       if (!after) return Usage("--recheck-after needs a DURATION");
       setup.recheck_after = list::ReadRecheckAfter(*after);
       if (!setup.recheck_after) return Usage("--recheck-after: a DURATION such as 30d, 12h or 90m");
+    } else if (IsOption(argument, "--notify-webhook")) {
+      const auto url = OptionValue(arguments, i, "--notify-webhook");
+      if (!url) return Usage("--notify-webhook needs a URL");
+      auto read = notify::ReadRobotAddress(*url);
+      if (const auto* refusal = std::get_if<notify::AddressRefusal>(&read)) {
+        return Usage("--notify-webhook: " + refusal->reason);
+      }
+      setup.notify_robot = std::get<notify::RobotAddress>(std::move(read));
     } else if (IsOption(argument, "--service")) {
       const auto host = OptionValue(arguments, i, "--service");
       if (!host) return Usage("--service needs HOST[:PORT]");
@@ -86,6 +98,7 @@ std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(
   if (lists.size() > 1) return Usage("one list at a time");
   if (setup.unattended && lists.empty()) return Usage("--unattended needs a LIST");
   if (setup.recheck_after && !setup.unattended) return Usage("--recheck-after needs --unattended");
+  if (setup.notify_robot && !setup.unattended) return Usage("--notify-webhook needs --unattended");
   if (!lists.empty()) setup.list_path = lists.front();
   return setup;
 }

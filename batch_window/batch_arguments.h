@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch_window/run_controller.h"
+#include "notify/robot_address.h"
 
 namespace vq::batch {
 
@@ -18,6 +19,8 @@ struct BatchWindowSetup {
   bool unattended = false;  // the list's round is run without a window, then the program ends
   std::optional<std::chrono::seconds> recheck_after;  // unattended: a new round when older
   list::Pacing pacing;  // unattended: the engine's, as the window's boxes start with
+  // Unattended: the office robot told of the run's news (its secret from the environment).
+  std::optional<notify::RobotAddress> notify_robot;
 };
 
 // Help, or a usage error: what to show and the exit code.

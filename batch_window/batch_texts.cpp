@@ -267,6 +267,12 @@ Text FailedNewsBody() {
 Text FailedNewsPiece(std::int64_t plates) {
   return TextJoin({"；", Number(plates), " 辆查询失败"});
 }
+Text RobotToldText(const Text& robot) {
+  return TextJoin({"已发到", robot, "群。"});
+}
+Text RobotNotToldText(const Text& robot, const Text& reason) {
+  return TextJoin({"没能发到", robot, "群：", reason});
+}
 Text OpenListAction() {
   return "打开名单";
 }

@@ -85,7 +85,11 @@ inline constexpr int kActionCount = 8;
 [[nodiscard]] Text FailedNewsBody();  // 没有查到违章数，详见结果文件。
 [[nodiscard]] Text FailedNewsPiece(std::int64_t plates);    // ；1 辆查询失败
 [[nodiscard]] Text MorePlatesLeftOut(std::int64_t plates);  // ……另有 3 辆
-[[nodiscard]] Text OpenListAction();                        // 打开名单: a click on the word
+[[nodiscard]] Text OpenListAction();
+// The run's news to an office group robot, for the log: 已发到钉钉群。 / 没能发到钉钉群：….
+[[nodiscard]] Text RobotToldText(const Text& robot);
+[[nodiscard]] Text RobotNotToldText(const Text& robot,
+                                    const Text& reason);  // 打开名单: a click on the word
 // The 定时查询 dialog: its title, labels and buttons, and what it says.
 [[nodiscard]] Text ScheduleTitle();       // 定时查询
 [[nodiscard]] Text ScheduleTimeLabel();   // 每天查询时间

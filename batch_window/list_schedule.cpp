@@ -17,9 +17,10 @@ using schedule::SchedulerResult;
 std::string AbsoluteList(const std::string& list_path_utf8) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path path = fs::absolute(
-      fs::path(std::u8string(list_path_utf8.begin(), list_path_utf8.end())), error);
-  const std::u8string absolute = (error ? fs::path(list_path_utf8) : path).lexically_normal().u8string();
+  const fs::path path =
+      fs::absolute(fs::path(std::u8string(list_path_utf8.begin(), list_path_utf8.end())), error);
+  const std::u8string absolute =
+      (error ? fs::path(list_path_utf8) : path).lexically_normal().u8string();
   return {absolute.begin(), absolute.end()};
 }
 

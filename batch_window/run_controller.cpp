@@ -144,7 +144,7 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
                  const RunPlan& plan) {
   list::RecordsOut out(list::RecordFormat::kCsv, plan.results_path);
   if (auto problem = out.Open()) {
-    return {RunEnd::Kind::kResultsError, 0, 0, std::move(problem), {}, {}};
+    return {RunEnd::Kind::kResultsError, 0, 0, std::move(problem), {}, {}, {}};
   }
   list::RoundRule rule{
       plan.pick == RunPick::kAll ? list::RoundRule::Kind::kNew : list::RoundRule::Kind::kContinue,
@@ -168,7 +168,7 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
     }
   }
   if (to_ask.empty()) {
-    return {RunEnd::Kind::kNothingToAsk, 0, 0, std::nullopt, std::move(summary), {}};
+    return {RunEnd::Kind::kNothingToAsk, 0, 0, std::nullopt, std::move(summary), {}, round.round};
   }
   const list::ListRunCounts counts = list::RunList(
       to_ask,
@@ -185,8 +185,8 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
         return true;
       },
       shared.stop, plan.pacing, 1, &observer);
-  RunEnd end{RunEnd::Kind::kFinished, counts.found,    counts.failed, std::nullopt,
-             std::move(summary),      std::move(asked)};
+  RunEnd end{RunEnd::Kind::kFinished, counts.found,     counts.failed, std::nullopt,
+             std::move(summary),      std::move(asked), round.round};
   if (counts.write_failed) {
     end.kind = RunEnd::Kind::kWriteFailed;
     end.problem =

@@ -27,6 +27,7 @@ struct RunEnd {
   list::RoundSummary summary;
   // The plates this run asked, alone: what is new since the run before.
   list::RoundSummary asked;
+  std::string round;  // the round's start, once the run had the file
 };
 
 }  // namespace vq::batch

@@ -12,6 +12,7 @@
 #include "batch_window/run_log_file.h"
 #include "batch_window/status_line.h"
 #include "list_engine/local_time.h"
+#include "notify/round_news.h"
 #include "text/gbk_utf8.h"
 #include "text/text_ops.h"
 
@@ -57,6 +58,22 @@ RunEnd RunToEnd(const BatchWindowSetup& setup, RunPlan plan) {
     if (news.end) return std::move(*news.end);
     ops->Wait();
   }
+}
+
+// The run's news to the office's robot (nothing when it has none): what came of it, for the log.
+std::string TellRobot(const notify::RobotAddress& robot, const RunEnd& end) {
+  const notify::NewsOutcome outcome =
+      notify::SendRoundNews(robot, notify::SecretFromEnvironment(), end.asked, end.round);
+  const Text name = Utf8ToGbk(std::string(notify::RobotName(robot.robot)));
+  switch (outcome.kind) {
+    case notify::NewsOutcome::Kind::kNoNews:
+      return {};
+    case notify::NewsOutcome::Kind::kSent:
+      return " " + GbkToUtf8(RobotToldText(name));
+    case notify::NewsOutcome::Kind::kFailed:
+      return " " + GbkToUtf8(RobotNotToldText(name, Utf8ToGbk(outcome.reason)));
+  }
+  return {};
 }
 
 RunLogEntry::Outcome OutcomeOf(const RunEnd& end) {
@@ -124,6 +141,9 @@ UnattendedOutcome RunUnattended(const BatchWindowSetup& setup) {
         {said, " ", SkippedLinesText(static_cast<std::int64_t>(opened.list.problems.size()))});
   }
   entry.text = GbkToUtf8(said);
+  if (setup.notify_robot && end.kind == RunEnd::Kind::kFinished) {
+    entry.text += TellRobot(*setup.notify_robot, end);
+  }
   AppendRunLog(log, entry);
   UnattendedOutcome outcome{kExitDone, NewsOfRun(end.asked)};
   if (entry.outcome == RunLogEntry::Outcome::kResultsBusy ||

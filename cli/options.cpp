@@ -12,6 +12,7 @@
 #include "cli/exit_codes.h"
 #include "list_engine/pacing.h"
 #include "list_engine/printable.h"
+#include "notify/round_news.h"
 #include "query/query_exchange.h"
 
 namespace vq::cli {
@@ -215,7 +216,7 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                  "at the end of the round, post the plates whose count rose and those that "
                  "failed to this 企业微信, 钉钉 or 飞书 group robot; its signing secret comes "
                  "from the environment variable " +
-                     std::string(kWebhookSecretVariable))
+                     std::string(notify::kWebhookSecretVariable))
       ->type_name("URL")
       ->check([](const std::string& url) {
         const auto read = notify::ReadRobotAddress(url);

@@ -29,9 +29,6 @@ enum class ScheduleAction {
   kList,        // --schedules: list this user's
 };
 
-// Where the robot's signing secret comes from: never an argument, which others may see.
-inline constexpr const char* kWebhookSecretVariable = "VIOLATION_QUERY_WEBHOOK_SECRET";
-
 struct Options {
   std::vector<std::string> plates;  // typed plates (UTF-8); used when `batch` is empty
   std::string batch;                // the list file, "-" for standard input

@@ -175,9 +175,8 @@ std::optional<PlateList> ReadList(const Options& options) {
 void TellRobot(const Options& options, const list::RoundSummary& summary, const std::string& round,
                Terminal& terminal) {
   if (!options.notify_robot) return;
-  const char* secret = std::getenv(kWebhookSecretVariable);
   const notify::NewsOutcome outcome =
-      notify::SendRoundNews(*options.notify_robot, secret == nullptr ? "" : secret, summary, round);
+      notify::SendRoundNews(*options.notify_robot, notify::SecretFromEnvironment(), summary, round);
   if (outcome.kind == notify::NewsOutcome::Kind::kFailed) {
     Say(terminal, "notify: " + outcome.reason + "\n");
   }

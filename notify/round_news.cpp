@@ -1,5 +1,6 @@
 #include "notify/round_news.h"
 
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,11 @@ NewsOutcome SendRoundNews(const RobotAddress& address, const std::string& secret
     return NewsOutcome{NewsOutcome::Kind::kFailed, 0,
                        std::string("the message could not be made: ") + error.what()};
   }
+}
+
+std::string SecretFromEnvironment() {
+  const char* secret = std::getenv(kWebhookSecretVariable);
+  return secret == nullptr ? std::string() : std::string(secret);
 }
 
 }  // namespace vq::notify

@@ -29,6 +29,11 @@ struct NewsTiming {
   std::chrono::milliseconds retry_wait{1000};      // before the one retry
 };
 
+// Where the robot's signing secret comes from: never an argument, which others may see.
+inline constexpr const char* kWebhookSecretVariable = "VIOLATION_QUERY_WEBHOOK_SECRET";
+// That variable's value; empty when it is not set.
+[[nodiscard]] std::string SecretFromEnvironment();
+
 // `secret`: the robot's signing secret; empty when it has none (企业微信 never has one).
 // `round`: the round's start (ISO 8601).
 [[nodiscard]] NewsOutcome SendRoundNews(const RobotAddress& address, const std::string& secret,

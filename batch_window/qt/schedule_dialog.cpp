@@ -47,7 +47,8 @@ ScheduleDialog::ScheduleDialog(QWidget* parent, BatchSession& session)
   save_->setObjectName(QStringLiteral("save_schedule"));
   remove_ = buttons->addButton(ToQString(RemoveScheduleText()), QDialogButtonBox::DestructiveRole);
   remove_->setObjectName(QStringLiteral("remove_schedule"));
-  QPushButton* close = buttons->addButton(ToQString(CloseScheduleText()), QDialogButtonBox::RejectRole);
+  QPushButton* close =
+      buttons->addButton(ToQString(CloseScheduleText()), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("close_schedule"));
   for (QPushButton* button : {save_, remove_, close}) button->setAccessibleName(button->text());
   // Saving is the dialog's own business: it stays open to show the outcome.

@@ -28,16 +28,15 @@ bool RegisterBoxClass(ATOM& atom, const wchar_t* name, WNDPROC procedure) {
 }
 
 HWND CreateBox(const wchar_t* class_name, const Text& title, HWND owner) {
-  return CreateWindowExW(kBoxExtendedStyle, class_name, WideFromGbk(title).c_str(), kBoxStyle, 0,
-                         0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(kBoxExtendedStyle, class_name, WideFromGbk(title).c_str(), kBoxStyle, 0, 0,
+                         0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND BoxChild(HWND parent, const wchar_t* class_name, const std::wstring& text, DWORD style,
               DWORD extended_style, int id, HFONT font) {
-  HWND child = CreateWindowExW(extended_style, class_name, text.c_str(),
-                               WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               GetModuleHandleW(nullptr), nullptr);
+  HWND child = CreateWindowExW(
+      extended_style, class_name, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (child != nullptr) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
 }

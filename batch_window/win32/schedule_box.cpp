@@ -68,8 +68,8 @@ void LayOut(HWND window) {
   const auto place_choice = [&](int label_id, int id) {
     const int label_width = inner - s(kChoiceWidth) - s(kGap);
     MoveWindow(GetDlgItem(window, label_id), s(kMargin), y + s(3), label_width, line, TRUE);
-    MoveWindow(GetDlgItem(window, id), s(kMargin) + label_width + s(kGap), y, s(kChoiceWidth),
-               line, TRUE);
+    MoveWindow(GetDlgItem(window, id), s(kMargin) + label_width + s(kGap), y, s(kChoiceWidth), line,
+               TRUE);
     y += line + s(kGap);
   };
   place_text(kScheduleStateId);
@@ -98,9 +98,9 @@ void Save(HWND window) {
     return;
   }
   BOOL failed = FALSE;
-  const auto days = static_cast<int>(
-      SendMessageW(GetDlgItem(window, kRecheckDaysArrowsId), UDM_GETPOS32, 0,
-                   reinterpret_cast<LPARAM>(&failed)));
+  const auto days =
+      static_cast<int>(SendMessageW(GetDlgItem(window, kRecheckDaysArrowsId), UDM_GETPOS32, 0,
+                                    reinterpret_cast<LPARAM>(&failed)));
   if (failed) return;
   SetBusy(window, true, false);
   BoxOf(window)->session.SaveSchedule(time.wHour, time.wMinute, days);
@@ -155,7 +155,9 @@ HWND OpenScheduleBox(HWND owner, BatchSession& session) {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box.release()));
 
   // In the order Tab visits them; each label just before its control names it.
-  const auto text = [&](int id) { return BoxChild(window, L"Static", L"", SS_LEFT | SS_NOPREFIX, 0, id, font); };
+  const auto text = [&](int id) {
+    return BoxChild(window, L"Static", L"", SS_LEFT | SS_NOPREFIX, 0, id, font);
+  };
   const auto label = [&](int id, const Text& shown) {
     return BoxChild(window, L"Static", WideFromGbk(shown), SS_LEFT | SS_NOPREFIX, 0, id + 100,
                     font);

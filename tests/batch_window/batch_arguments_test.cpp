@@ -78,6 +78,12 @@ TEST(BatchArguments, HelpAndMistakesEndWithTheirCode) {
       {{"p", "--recheck-after", "30d", "fleet.txt"}, 2, "--recheck-after needs --unattended"},
       {{"p", "--unattended", "--recheck-after", "30 days", "f.txt"}, 2, "such as 30d"},
       {{"p", "--unattended", "f.txt", "--recheck-after"}, 2, "--recheck-after needs a DURATION"},
+      {{"p", "--notify-webhook", "https://qyapi.weixin.qq.com/cgi-bin/webhook/send?key=K", "f.txt"},
+       2,
+       "--notify-webhook needs --unattended"},
+      {{"p", "--unattended", "--notify-webhook", "https://example.org/hook?key=K", "f.txt"},
+       2,
+       "--notify-webhook: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <variant>
 
 #include "batch_window/list_file.h"
 #include "batch_window/run_log_file.h"
 #include "list_engine/input/answered_records.h"
+#include "notify/robot_address.h"
 #include "tests/batch_window/counting_service.h"
 #include "tests/support/held_file.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 
@@ -101,6 +104,34 @@ TEST(UnattendedRun, AsksNothingWhileAnotherProgramHoldsTheResults) {
   EXPECT_EQ(RunUnattended(setup).exit_code, 0);
   EXPECT_EQ(f.LastEntry().outcome, Outcome::kNothingToAsk);
   EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}}));
+}
+
+TEST(UnattendedRun, TellsTheOfficeRobotOfItsNewsAndLogsWhatCameOfIt) {
+  const struct {
+    const char* reply;
+    std::size_t asked;
+    std::u8string_view logged;
+  } robots[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 27\r\nConnection: close\r\n\r\n"
+       R"({"errcode":0,"errmsg":"ok"})",
+       1, u8"已发到企业微信群。"},
+      {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 2,
+       u8"没能发到企业微信群："},
+  };
+  for (const auto& r : robots) {
+    SCOPED_TRACE(r.asked);
+    Fixture f;
+    BatchWindowSetup setup = f.Setup(u8"京A00001\n京N00002\n");
+    test::LoopbackServer robot(test::Answer{r.reply});
+    setup.notify_robot = std::get<notify::RobotAddress>(
+        notify::ReadRobotAddress(robot.Url("/cgi-bin/webhook/send?key=K")));
+    EXPECT_EQ(RunUnattended(setup).exit_code, 6);  // N00002 failed: news
+    ASSERT_EQ(robot.RequestCount(), r.asked);
+    EXPECT_NE(robot.Bodies().front().find("N00002"), std::string::npos) << robot.Bodies().front();
+    const RunLogEntry entry = f.LastEntry();
+    EXPECT_NE(entry.text.find(Utf8(r.logged)), std::string::npos) << entry.text;
+    EXPECT_EQ(entry.text.find("key=K"), std::string::npos) << entry.text;
+  }
 }
 
 TEST(UnattendedRun, AMovedListIsLoggedBesideWhereItWas) {
