@@ -1,39 +1,15 @@
 #include "schedule/task_definition.h"
 
+#include "text/markup_escaped.h"
+
 namespace vq::schedule {
 namespace {
 
 constexpr std::string_view kDescriptionStart = "每天 ";
 constexpr std::string_view kDescriptionList = " 检查名单 ";
 
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string Element(std::string_view name, std::string_view value) {
-  return "<" + std::string(name) + ">" + XmlEscaped(value) + "</" + std::string(name) + ">";
+  return "<" + std::string(name) + ">" + MarkupEscaped(value) + "</" + std::string(name) + ">";
 }
 
 std::string Flag(bool value) {

@@ -11,6 +11,10 @@
 
 namespace vq::batch {
 
+// Space around a box's controls and between them, at 96 DPI.
+inline constexpr int kBoxMargin = 10;
+inline constexpr int kBoxGap = 8;
+
 // Registers the class `name` once (`atom` keeps it), its windows handled by `procedure` and the
 // system's dialog handling (Tab, Enter, Esc). The window's thread.
 bool RegisterBoxClass(ATOM& atom, const wchar_t* name, WNDPROC procedure);

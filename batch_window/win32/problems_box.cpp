@@ -19,8 +19,6 @@ constexpr wchar_t kClassName[] = L"VqBatchProblems";
 
 // Sizes at 96 DPI.
 constexpr int kWidth = 480;
-constexpr int kMargin = 10;
-constexpr int kGap = 8;
 constexpr int kLinesHeight = 160;
 
 ATOM g_class = 0;  // the window's thread only
@@ -102,7 +100,7 @@ HWND OpenProblemsBox(HWND owner, const Text& question, const Text& lines,
     return nullptr;
   }
 
-  const int inner = s(kWidth) - 2 * s(kMargin);
+  const int inner = s(kWidth) - 2 * s(kBoxMargin);
   const int asked_height = WrappedTextHeight(font, asked, inner);
   const int button_height = std::max(s(25), measure.line_height + s(10));
   const auto button_width = [&](const Text& text) {
@@ -110,16 +108,16 @@ HWND OpenProblemsBox(HWND owner, const Text& question, const Text& lines,
   };
   const int cancel_width = button_width(CancelText());
   const int skip_width = button_width(SkipProblemsText());
-  int y = s(kMargin);
-  MoveWindow(asked_label, s(kMargin), y, inner, asked_height, FALSE);
-  y += asked_height + s(kGap);
-  MoveWindow(lines_box, s(kMargin), y, inner, s(kLinesHeight), FALSE);
-  y += s(kLinesHeight) + s(kGap);
-  const int right = s(kMargin) + inner;
+  int y = s(kBoxMargin);
+  MoveWindow(asked_label, s(kBoxMargin), y, inner, asked_height, FALSE);
+  y += asked_height + s(kBoxGap);
+  MoveWindow(lines_box, s(kBoxMargin), y, inner, s(kLinesHeight), FALSE);
+  y += s(kLinesHeight) + s(kBoxGap);
+  const int right = s(kBoxMargin) + inner;
   MoveWindow(cancel, right - cancel_width, y, cancel_width, button_height, FALSE);
-  MoveWindow(skip, right - cancel_width - s(kGap) - skip_width, y, skip_width, button_height,
+  MoveWindow(skip, right - cancel_width - s(kBoxGap) - skip_width, y, skip_width, button_height,
              FALSE);
-  y += button_height + s(kMargin);
+  y += button_height + s(kBoxMargin);
 
   PlaceOverOwner(window, owner, s(kWidth), y);
 

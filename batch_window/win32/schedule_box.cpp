@@ -20,8 +20,6 @@ constexpr int kMostRecheckDays = 365;
 
 // Sizes at 96 DPI.
 constexpr int kWidth = 420;
-constexpr int kMargin = 10;
-constexpr int kGap = 8;
 constexpr int kChoiceWidth = 90;
 
 ATOM g_class = 0;  // the window's thread only
@@ -56,21 +54,21 @@ void LayOut(HWND window) {
   const int dpi = box->dpi;
   const LayoutMeasure measure = MeasureIn(font, dpi);
   const auto s = [dpi](int value) { return Scaled(value, dpi); };
-  const int inner = s(kWidth) - 2 * s(kMargin);
+  const int inner = s(kWidth) - 2 * s(kBoxMargin);
   const int line = std::max(s(23), measure.line_height + s(8));
-  int y = s(kMargin);
+  int y = s(kBoxMargin);
   const auto place_text = [&](int id) {
     HWND text = GetDlgItem(window, id);
     const int height = WrappedTextHeight(font, TextOf(text), inner);
-    MoveWindow(text, s(kMargin), y, inner, height, TRUE);
-    y += height + (height > 0 ? s(kGap) : 0);
+    MoveWindow(text, s(kBoxMargin), y, inner, height, TRUE);
+    y += height + (height > 0 ? s(kBoxGap) : 0);
   };
   const auto place_choice = [&](int label_id, int id) {
-    const int label_width = inner - s(kChoiceWidth) - s(kGap);
-    MoveWindow(GetDlgItem(window, label_id), s(kMargin), y + s(3), label_width, line, TRUE);
-    MoveWindow(GetDlgItem(window, id), s(kMargin) + label_width + s(kGap), y, s(kChoiceWidth), line,
-               TRUE);
-    y += line + s(kGap);
+    const int label_width = inner - s(kChoiceWidth) - s(kBoxGap);
+    MoveWindow(GetDlgItem(window, label_id), s(kBoxMargin), y + s(3), label_width, line, TRUE);
+    MoveWindow(GetDlgItem(window, id), s(kBoxMargin) + label_width + s(kBoxGap), y, s(kChoiceWidth),
+               line, TRUE);
+    y += line + s(kBoxGap);
   };
   place_text(kScheduleStateId);
   place_text(kScheduleLastRunId);
@@ -79,15 +77,15 @@ void LayOut(HWND window) {
   SendMessageW(GetDlgItem(window, kRecheckDaysArrowsId), UDM_SETBUDDY,
                reinterpret_cast<WPARAM>(GetDlgItem(window, kRecheckDaysId)), 0);
   place_text(kScheduleSaidId);
-  int right = s(kMargin) + inner;
+  int right = s(kBoxMargin) + inner;
   for (const auto& [id, text] : {std::pair{IDCANCEL, CloseScheduleText()},
                                  std::pair{kRemoveScheduleId, RemoveScheduleText()},
                                  std::pair{kSaveScheduleId, SaveScheduleText()}}) {
     const int width = std::max(s(75), measure.text_width(text) + s(24));
     MoveWindow(GetDlgItem(window, id), right - width, y, width, line, TRUE);
-    right -= width + s(kGap);
+    right -= width + s(kBoxGap);
   }
-  y += line + s(kMargin);
+  y += line + s(kBoxMargin);
   PlaceOverOwner(window, box->owner, s(kWidth), y);
 }
 

@@ -56,13 +56,12 @@ TimedRun Best(const std::vector<std::string>& command, const std::filesystem::pa
 }
 
 void PrintPair(const char* what, const TimedRun& unattended, const TimedRun& cli) {
-  std::printf("%-22s unattended %7.3f s %7.1f MiB   command line %7.3f s %7.1f MiB   "
-              "ratio %.2fx time, %.2fx memory\n",
-              what, unattended.seconds, static_cast<double>(unattended.peak_rss_kib) / 1024,
-              cli.seconds, static_cast<double>(cli.peak_rss_kib) / 1024,
-              unattended.seconds / cli.seconds,
-              static_cast<double>(unattended.peak_rss_kib) /
-                  static_cast<double>(cli.peak_rss_kib));
+  std::printf(
+      "%-22s unattended %7.3f s %7.1f MiB   command line %7.3f s %7.1f MiB   "
+      "ratio %.2fx time, %.2fx memory\n",
+      what, unattended.seconds, static_cast<double>(unattended.peak_rss_kib) / 1024, cli.seconds,
+      static_cast<double>(cli.peak_rss_kib) / 1024, unattended.seconds / cli.seconds,
+      static_cast<double>(unattended.peak_rss_kib) / static_cast<double>(cli.peak_rss_kib));
 }
 
 }  // namespace
@@ -86,13 +85,18 @@ int main(int argc, char** argv) {
   const std::vector<std::string> unattended = {
       std::filesystem::read_symlink("/proc/self/exe").string(), "--phase", "unattended", list,
       host};
-  const std::vector<std::string> cli = {VIOLATION_QUERY_CLI_PROGRAM, "--service", host,
-                                        "--batch", list, "--out", results.string(),
-                                        "--pause", "0"};
+  const std::vector<std::string> cli = {VIOLATION_QUERY_CLI_PROGRAM,
+                                        "--service",
+                                        host,
+                                        "--batch",
+                                        list,
+                                        "--out",
+                                        results.string(),
+                                        "--pause",
+                                        "0"};
   const std::vector<std::string> batch_program = {VIOLATION_QUERY_BATCH_PROGRAM, "--unattended",
                                                   "--service", host, list};
-  std::printf("%zu plates against the stand-in service; best of %d runs each\n", plates,
-              kRepeats);
+  std::printf("%zu plates against the stand-in service; best of %d runs each\n", plates, kRepeats);
   PrintPair("a new round", Best(unattended, results, true), Best(cli, results, true));
   PrintPair("nothing left to ask", Best(batch_program, results, false), Best(cli, results, false));
   service.Stop();

@@ -14,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 source scripts/lib/display.sh
+source scripts/lib/query-service.sh
 source scripts/lib/window-facts.sh
 output=$(realpath -m "${1:-docs/screenshots/linux-batch-window.png}")
 build=${2:-build/linux}
@@ -73,31 +74,15 @@ counts_file() {  # name counts...
 counts_file earlier.txt "${earlier_counts[@]}"
 counts_file current.txt "${current_counts[@]}"
 
-service=$build/tools/query-service/query-service
-start_service() {  # data-file; sets address
-  "$service" --listen 127.0.0.1:0 --rate-limit 0 --data "$1" --log "$work/requests.log" \
-    >"$work/service.out" 2>&1 &
-  service_pid=$!
-  pids+=("$service_pid")
-  address=
-  for _ in $(seq 100); do
-    address=$(sed -n 's/^listening on //p' "$work/service.out")
-    [[ -n $address ]] && return 0
-    sleep 0.05
-  done
-  echo "the stand-in service did not start" >&2
-  return 1
-}
-
 # The round a month ago: the command line's records, their times moved back 30 days.
-start_service "$work/earlier.txt"
+start_query_service "$build" "$work/earlier.txt" "$work" "$work/requests.log"
 "$build/cli/violation-query-cli" --service "$address" --batch "$work/fleet.txt" \
   --out "$work/fleet.results.csv" --pause 0 2>/dev/null
 kill "$service_pid" && wait "$service_pid" 2>/dev/null || true
 sed -i "s/$(date +%F)T/$(date -d '30 days ago' +%F)T/g" "$work/fleet.results.csv"
 
 : >"$work/requests.log"
-start_service "$work/current.txt"
+start_query_service "$build" "$work/current.txt" "$work" "$work/requests.log"
 # Today's round, begun with the first plate.
 head -n 1 "$work/fleet.txt" >"$work/first.txt"
 "$build/cli/violation-query-cli" --service "$address" --batch "$work/first.txt" \

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "text/gbk_utf8.h"
+#include "text/markup_escaped.h"
 
 namespace query_service {
 namespace {
@@ -10,32 +11,6 @@ namespace {
 constexpr std::string_view kProvinces =
     "津京冀晋沪苏辽吉黑闽湘粤浙鲁豫皖云青桂贵甘赣渝鄂藏宁新琼蒙陕川";
 constexpr std::size_t kUtf8CharacterSize = 3;  // every abbreviation is a three-byte character
-
-std::string HtmlEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 // The pages are written here in UTF-8 and sent in GBK.
 std::string Page(const std::string& content) {
@@ -47,7 +22,7 @@ std::string Page(const std::string& content) {
 }
 
 std::string Vehicle(const std::string& province, const std::string& plate) {
-  return HtmlEscaped(province) + HtmlEscaped(plate);
+  return vq::MarkupEscaped(province) + vq::MarkupEscaped(plate);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/display.sh
+source scripts/lib/query-service.sh
 output=$(realpath -m "${1:-docs/screenshots/linux-notification.png}")
 build=${2:-build/linux}
 cmake --build "$build" -j 2 --target violation-query-batch violation-query-cli query-service \
@@ -28,22 +29,8 @@ export TZ=Asia/Shanghai LANG=C.UTF-8
 printf '京A12345\n京B88888\n津C00001\n' >"$work/fleet.txt"
 printf '京 A12345 3\n京 B88888 10\n津 C00001 1\n' >"$work/earlier.txt"
 printf '京 A12345 5\n京 B88888 11\n津 C00001 1\n' >"$work/current.txt"
-start_service() {  # data-file; sets address
-  "$build/tools/query-service/query-service" --listen 127.0.0.1:0 --rate-limit 0 --data "$1" \
-    >"$work/service.out" 2>&1 &
-  service_pid=$!
-  pids+=("$service_pid")
-  address=
-  for _ in $(seq 100); do
-    address=$(sed -n 's/^listening on //p' "$work/service.out")
-    [[ -n $address ]] && return 0
-    sleep 0.05
-  done
-  echo "the stand-in service did not start" >&2
-  return 1
-}
 # The round a month ago, its times moved back 30 days.
-start_service "$work/earlier.txt"
+start_query_service "$build" "$work/earlier.txt" "$work"
 "$build/cli/violation-query-cli" --service "$address" --batch "$work/fleet.txt" \
   --out "$work/fleet.results.csv" --pause 0 2>/dev/null
 kill "$service_pid" && wait "$service_pid" 2>/dev/null || true
@@ -74,7 +61,7 @@ dunst -config "$work/dunstrc" >"$work/dunst.out" 2>&1 &
 pids+=($!)
 sleep 1
 
-start_service "$work/current.txt"
+start_query_service "$build" "$work/current.txt" "$work"
 "$build/batch_window/qt/violation-query-batch" --unattended --recheck-after 30d \
   --service "$address" "$work/fleet.txt" >"$work/run.out" 2>&1 &
 pids+=($!)
