@@ -15,6 +15,7 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 source scripts/lib/display.sh
 source scripts/lib/query-service.sh
+source scripts/lib/work-folder.sh
 source scripts/lib/window-facts.sh
 output=$(realpath -m "${1:-docs/screenshots/linux-batch-window.png}")
 build=${2:-build/linux}
@@ -23,15 +24,7 @@ cmake --build "$build" -j 2 --target violation-query-batch violation-query-cli q
 [[ -z $windows_build ]] || cmake --build "$windows_build" -j 2 --target violation-query-batch >/dev/null
 load_window_facts "$build"
 
-work=$(mktemp -d)
-pids=()
-stop_all() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap stop_all EXIT
+make_work_folder
 
 # The times the records carry are Beijing time, as a user's would be.
 export TZ=Asia/Shanghai LANG=C.UTF-8

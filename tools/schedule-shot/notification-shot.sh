@@ -10,20 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/display.sh
 source scripts/lib/query-service.sh
+source scripts/lib/work-folder.sh
 output=$(realpath -m "${1:-docs/screenshots/linux-notification.png}")
 build=${2:-build/linux}
 cmake --build "$build" -j 2 --target violation-query-batch violation-query-cli query-service \
   >/dev/null
 
-work=$(mktemp -d)
-pids=()
-stop_all() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap stop_all EXIT
+make_work_folder
 export TZ=Asia/Shanghai LANG=C.UTF-8
 
 printf '京A12345\n京B88888\n津C00001\n' >"$work/fleet.txt"
