@@ -32,7 +32,7 @@ std::tuple<int, std::int64_t, std::string_view> TimeKey(const std::string& iso) 
 }
 
 Text StateCellText(const BatchRow& row) {
-  const Text state = StateText(row.state);
+  Text state = StateText(row.state);
   if (row.state != RowState::kFailed) return state;
   const std::optional<list::NoAnswerCause> cause = list::CauseOfWord(row.reason);
   return cause ? FailedStateText(*cause) : state;

@@ -348,7 +348,7 @@ Text LastUnattendedText(const RunLogEntry& entry) {
   const Text when = readable
                         ? TextJoin({number(5), "月", number(8), "日 ", Utf8ToGbk(at.substr(11, 5))})
                         : Utf8ToGbk(at);
-  const Text start = TextJoin({"上次自动查询：", when, "，"});
+  Text start = TextJoin({"上次自动查询：", when, "，"});
   switch (entry.outcome) {
     case Outcome::kFinished:
     case Outcome::kNothingToAsk: {

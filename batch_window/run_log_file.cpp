@@ -10,8 +10,8 @@ namespace vq::batch {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::uint64_t kLogLimit = 256 * 1024;  // past this, the older half goes
-constexpr std::uint64_t kTailBytes = 4096;       // where the last entry is looked for
+constexpr std::uint64_t kLogLimit = std::uint64_t{256} * 1024;  // past this, the older half goes
+constexpr std::uint64_t kTailBytes = 4096;  // where the last entry is looked for
 
 // The newer half of a log that grew too long, from a line's start.
 std::string NewerHalf(const std::string& log) {

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     std::fputs(exit->text.c_str(), exit->exit_code == 0 ? stdout : stderr);
     return exit->exit_code;
   }
-  const auto& setup = std::get<vq::batch::BatchWindowSetup>(read);
+  // The setup, the other alternative having returned above (get_if: nothing here can throw).
+  const auto& setup = *std::get_if<vq::batch::BatchWindowSetup>(&read);
   if (setup.unattended) {
     const vq::batch::UnattendedOutcome outcome = vq::batch::RunUnattended(setup);
     if (outcome.news) {

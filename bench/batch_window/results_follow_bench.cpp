@@ -36,7 +36,7 @@ const std::string& ResultsPath() {
   static const std::string path = [] {
     std::string bytes = "\xEF\xBB\xBF" + std::string(list::kCsvHeader) + "\r\n";
     for (int i = 0; i < kRecords; ++i) bytes += RecordLine(i);
-    const std::string made = (folder / "fleet.results.csv").string();
+    std::string made = (folder / "fleet.results.csv").string();
     test::WriteWhole(made, bytes);
     return made;
   }();

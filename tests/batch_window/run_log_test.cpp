@@ -37,8 +37,7 @@ TEST(RunLog, ALineIsReadBackAsItWasWritten) {
   EXPECT_EQ(*read, expected);
 
   for (const char* none : {"", "2026-12-13T06:30:00+08:00 finished plates=1",
-                           "x nope plates=1 "
-                           "asked=1 rose=0 failed=0 | ",
+                           "x nope plates=1 asked=1 rose=0 failed=0 | ",
                            "t finished plates=-1 asked=1 rose=0 failed=0 | ",
                            "t finished plates=1 asked=1 rose=0 failed=0 extra=1 | ",
                            "t finished plates=9999999999 asked=1 rose=0 failed=0 | "}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "schedule/task_definition.h"
 
@@ -69,7 +70,10 @@ TEST(TaskDefinition, QuotesAsTheCommandLineReaderSplits) {
 TEST(TaskDefinition, XmlHoldsEverySettingEscaped) {
   Schedule schedule{"C:\\R&D <fleet>\\名单.txt", {6, 30}, 30, {}, kProgram};
   const std::string xml = TaskXml(TaskDefinitionOf(schedule));
-  for (const char* part : {
+  const std::string list = "&quot;C:\\R&amp;D &lt;fleet&gt;\\名单.txt&quot;";
+  const std::string arguments =
+      "<Arguments>--unattended " + list + " --recheck-after 30d</Arguments>";
+  for (const std::string& part : std::vector<std::string>{
            "<StartBoundary>2000-01-01T06:30:00</StartBoundary>",
            "<ScheduleByDay><DaysInterval>1</DaysInterval></ScheduleByDay>",
            "<LogonType>InteractiveToken</LogonType>",
@@ -78,8 +82,7 @@ TEST(TaskDefinition, XmlHoldsEverySettingEscaped) {
            "<StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>",
            "<StartWhenAvailable>true</StartWhenAvailable>",
            "<Command>C:\\Program Files\\违章查询\\violation-query-batch.exe</Command>",
-           "<Arguments>--unattended &quot;C:\\R&amp;D &lt;fleet&gt;\\名单.txt&quot; "
-           "--recheck-after 30d</Arguments>",
+           arguments,
        }) {
     EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
   }
