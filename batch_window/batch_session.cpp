@@ -105,7 +105,6 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
     results_path_ = ResultsPathFor(path_utf8);
     results_ = std::move(read.results);
     last_unattended_ = std::move(read.last_unattended);
-    log_path_ = RunLogPathFor(path_utf8);
     look_awaited_ = 0;  // a look at the last list's file is of no use now
     plates_ = std::move(opened.list.plates);
     rows_.Reset(std::move(read.rows));
@@ -260,7 +259,7 @@ void BatchSession::LookAtResults() {
   const std::uint64_t look = ++looks_started_;
   look_awaited_ = look;
   auto work = [post = post_, session = this, look, path = results_path_, stamp = results_.stamp,
-               intact = results_.records.intact_bytes, log = log_path_] {
+               intact = results_.records.intact_bytes, log = RunLogPathFor(list_path_)] {
     auto change = std::make_shared<ResultsChange>(LookForChange(path, stamp, intact));
     post->Post([session, look, change, last = LastRunLogEntry(log)] {
       session->LookDone(look, *change, last);

@@ -280,16 +280,6 @@ Text MorePlatesLeftOut(std::int64_t plates) {
   return TextJoin({"……另有 ", Number(plates), " 辆"});
 }
 
-namespace {
-// 06:30
-Text ClockTime(int hour, int minute) {
-  const char shown[] = {
-      static_cast<char>('0' + hour / 10),   static_cast<char>('0' + hour % 10),   ':',
-      static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10), '\0'};
-  return Text(shown);
-}
-}  // namespace
-
 Text ScheduleTitle() {
   return "定时查询";
 }
@@ -308,8 +298,8 @@ Text RemoveScheduleText() {
 Text CloseScheduleText() {
   return "关闭";
 }
-Text ScheduledText(int hour, int minute, const Text& where) {
-  return TextJoin({"已定时：每天 ", ClockTime(hour, minute), " 自动查询（", where, "）"});
+Text ScheduledText(const Text& time, const Text& where) {
+  return TextJoin({"已定时：每天 ", time, " 自动查询（", where, "）"});
 }
 Text NotScheduledText() {
   return "尚未定时。";
@@ -323,9 +313,9 @@ Text NoSchedulerText(const Text& command) {
 Text NeverRunText() {
   return "还没有自动查询过。";
 }
-Text ScheduleSavedText(int hour, int minute, int recheck_days) {
-  return TextJoin({"已保存：每天 ", ClockTime(hour, minute), " 自动查询，最近一轮超过 ",
-                   Number(recheck_days), " 天就重新查一轮。"});
+Text ScheduleSavedText(const Text& time, int recheck_days) {
+  return TextJoin({"已保存：每天 ", time, " 自动查询，最近一轮超过 ", Number(recheck_days),
+                   " 天就重新查一轮。"});
 }
 Text ScheduleRemovedText() {
   return "已取消定时。";

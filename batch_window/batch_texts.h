@@ -97,12 +97,13 @@ inline constexpr int kActionCount = 8;
 [[nodiscard]] Text SaveScheduleText();    // 保存
 [[nodiscard]] Text RemoveScheduleText();  // 取消定时
 [[nodiscard]] Text CloseScheduleText();   // 关闭
-[[nodiscard]] Text ScheduledText(int hour, int minute, const Text& where);  // 已定时：每天 06:30…
-[[nodiscard]] Text NotScheduledText();                                      // 尚未定时。
+// `time`: 06:30.
+[[nodiscard]] Text ScheduledText(const Text& time, const Text& where);  // 已定时：每天 06:30…
+[[nodiscard]] Text NotScheduledText();                                  // 尚未定时。
 [[nodiscard]] Text NoSchedulerHereText();  // 这台电脑上找不到可用的计划程序。
 [[nodiscard]] Text NoSchedulerText(const Text& command);  // …and the command to run daily
 [[nodiscard]] Text NeverRunText();                        // 还没有自动查询过。
-[[nodiscard]] Text ScheduleSavedText(int hour, int minute, int recheck_days);
+[[nodiscard]] Text ScheduleSavedText(const Text& time, int recheck_days);
 [[nodiscard]] Text ScheduleRemovedText();                     // 已取消定时。
 [[nodiscard]] Text ScheduleRefusedText(const Text& reason);   // 计划程序没有接受：…
 [[nodiscard]] Text ScheduleProblemText(const Text& problem);  // 无法定时：…

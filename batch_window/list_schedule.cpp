@@ -4,7 +4,6 @@
 
 #include "batch_window/batch_texts.h"
 #include "batch_window/run_log_file.h"
-#include "schedule/task_definition.h"
 #include "schedule/user_scheduler.h"
 #include "text/gbk_utf8.h"
 
@@ -24,31 +23,24 @@ std::string AbsoluteList(const std::string& list_path_utf8) {
   return {absolute.begin(), absolute.end()};
 }
 
-// The command a user without a scheduler can have run every day.
-std::string DailyCommand(const schedule::Schedule& daily) {
-  std::string command = schedule::WindowsQuoted(daily.program);
-  for (const std::string& argument : schedule::UnattendedArguments(daily)) {
-    command += " " + schedule::WindowsQuoted(argument);
-  }
-  return command;
-}
-
 // What a scheduler that did not do as asked said, in the window's words.
 Text NotDoneText(const SchedulerResult& result, const schedule::Schedule& daily) {
   if (result.kind == SchedulerResult::Kind::kNoScheduler) {
-    return NoSchedulerText(Utf8ToGbk(DailyCommand(daily)));
+    return NoSchedulerText(Utf8ToGbk(schedule::DailyCommand(daily)));
   }
   return ScheduleRefusedText(Utf8ToGbk(result.reason));
+}
+
+// The list's last unattended run as the log beside its results tells it.
+Text LastRunText(const std::string& list) {
+  const auto entry = LastRunLogEntry(RunLogPathFor(list));
+  return entry ? LastUnattendedText(*entry) : NeverRunText();
 }
 
 // The dialog's state and last run for `list` (absolute), from the scheduler's listing.
 ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& listing) {
   ScheduleShown shown;
-  if (const auto entry = LastRunLogEntry(RunLogPathFor(list))) {
-    shown.last_run = LastUnattendedText(*entry);
-  } else {
-    shown.last_run = NeverRunText();
-  }
+  shown.last_run = LastRunText(list);
   if (listing.schedules.empty()) {
     shown.state = listing.result.kind == SchedulerResult::Kind::kNoScheduler ? NoSchedulerHereText()
                                                                              : NotScheduledText();
@@ -58,7 +50,7 @@ ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& li
   shown.scheduled = true;
   shown.hour = listed.time.hour;
   shown.minute = listed.time.minute;
-  shown.state = ScheduledText(shown.hour, shown.minute, Utf8ToGbk(listed.where));
+  shown.state = ScheduledText(Text(schedule::ShownTime(listed.time)), Utf8ToGbk(listed.where));
   return shown;
 }
 
@@ -77,26 +69,23 @@ ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minu
   daily.recheck_days = recheck_days;
   daily.service = service;
   daily.program = schedule::UnattendedProgramPath();
+  const auto problem = schedule::ScheduleProblem(daily);
+  const SchedulerResult result = problem ? SchedulerResult{} : schedule::Register(daily);
+  if (problem || result.kind != SchedulerResult::Kind::kDone) {
+    ScheduleShown shown = LookUpSchedule(daily.list);
+    shown.said = problem ? ScheduleProblemText(Utf8ToGbk(*problem)) : NotDoneText(result, daily);
+    return shown;
+  }
+  // As saved, not read back: some schedulers (Wine's) keep a task's name but not its trigger.
+  const Text time = Text(schedule::ShownTime(daily.time));
   ScheduleShown shown;
-  if (const auto problem = schedule::ScheduleProblem(daily)) {
-    shown = LookUpSchedule(daily.list);
-    shown.said = ScheduleProblemText(Utf8ToGbk(*problem));
-    return shown;
-  }
-  const SchedulerResult result = schedule::Register(daily);
-  if (result.kind != SchedulerResult::Kind::kDone) {
-    shown = LookUpSchedule(daily.list);
-    shown.said = NotDoneText(result, daily);
-    return shown;
-  }
-  // As saved: some schedulers (Wine's) keep a task's name but not its trigger to read back.
-  shown = LookUpSchedule(daily.list);
   shown.scheduled = true;
   shown.hour = hour;
   shown.minute = minute;
   shown.recheck_days = recheck_days;
-  shown.state = ScheduledText(hour, minute, Utf8ToGbk(result.where));
-  shown.said = ScheduleSavedText(hour, minute, recheck_days);
+  shown.state = ScheduledText(time, Utf8ToGbk(result.where));
+  shown.last_run = LastRunText(daily.list);
+  shown.said = ScheduleSavedText(time, recheck_days);
   return shown;
 }
 

@@ -48,23 +48,6 @@ int NotDone(const SchedulerResult& result) {
   return kExitSchedulerRefused;
 }
 
-// A word of a command shown to be typed: in quotes unless it is plainly one word.
-std::string Shown(const std::string& word) {
-  const bool plain = !word.empty() && word.find_first_not_of(
-                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                          "0123456789/\\._:-") == std::string::npos;
-  return plain ? word : "\"" + word + "\"";
-}
-
-// The command the daily run would start, for a user without a scheduler to register by hand.
-std::string DailyCommand(const schedule::Schedule& daily) {
-  std::string command = Shown(daily.program);
-  for (const std::string& argument : schedule::UnattendedArguments(daily)) {
-    command += " " + Shown(argument);
-  }
-  return PrintableInLine(command);
-}
-
 int Schedule(const Options& options, const fs::path& list) {
   const fs::path results = fs::path(list).replace_extension(".results.csv");
   if (!options.out.empty()) {
@@ -95,7 +78,7 @@ int Schedule(const Options& options, const fs::path& list) {
     const int exit_code = NotDone(result);
     if (result.kind == Kind::kNoScheduler) {
       Say("run this every day at " + schedule::ShownTime(daily.time) + " instead:\n  " +
-          DailyCommand(daily) + "\n");
+          PrintableInLine(schedule::DailyCommand(daily)) + "\n");
     }
     return exit_code;
   }

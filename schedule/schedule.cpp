@@ -109,4 +109,17 @@ std::optional<std::string> ScheduleProblem(const Schedule& schedule) {
   return std::nullopt;
 }
 
+std::string DailyCommand(const Schedule& schedule) {
+  const auto shown = [](const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789/\\._:-") == std::string::npos;
+    return plain ? word : "\"" + word + "\"";
+  };
+  std::string command = shown(schedule.program);
+  for (const std::string& argument : UnattendedArguments(schedule))
+    command += " " + shown(argument);
+  return command;
+}
+
 }  // namespace vq::schedule

@@ -46,6 +46,10 @@ inline constexpr std::string_view kNamePrefix = "违章批量查询 - ";
 // The arguments after the program: --unattended LIST --recheck-after 30d [--service HOST:PORT].
 [[nodiscard]] std::vector<std::string> UnattendedArguments(const Schedule& schedule);
 
+// The program and its arguments as one line a person can type, each word in double quotes when it
+// holds anything but letters, digits and / \ . _ : -: for a user without a scheduler.
+[[nodiscard]] std::string DailyCommand(const Schedule& schedule);
+
 // Why the schedule cannot be registered (a path that is not absolute on this system or holds a
 // control character, days out of range); nothing when it can.
 [[nodiscard]] std::optional<std::string> ScheduleProblem(const Schedule& schedule);

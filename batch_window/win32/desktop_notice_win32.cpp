@@ -7,6 +7,7 @@
 #include "batch_window/desktop_notice.h"
 #include "batch_window/win32/notice_icon.h"
 #include "list_engine/wide_text_win32.h"
+#include "schedule/user_scheduler.h"
 #include "ui/win32/gbk_wide.h"
 
 namespace vq::batch {
@@ -46,18 +47,6 @@ void CopyInto(wchar_t (&field)[N], const std::wstring& text) {
   const std::size_t length = std::min(text.size(), N - 1);
   std::copy_n(text.begin(), length, field);
   field[length] = L'\0';
-}
-
-std::wstring ThisProgram() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
 }
 
 }  // namespace
@@ -111,7 +100,9 @@ bool ShowDesktopNotice(const DesktopNews& news, const std::string& list_path_utf
   DestroyWindow(window);
   if (end.clicked) {
     const std::wstring list = L"\"" + list::WideFromUtf8(list_path_utf8) + L"\"";
-    ShellExecuteW(nullptr, L"open", ThisProgram().c_str(), list.c_str(), nullptr, SW_SHOWNORMAL);
+    // This very program: the batch window, as the scheduler finds it.
+    const std::wstring program = list::WideFromUtf8(schedule::UnattendedProgramPath());
+    ShellExecuteW(nullptr, L"open", program.c_str(), list.c_str(), nullptr, SW_SHOWNORMAL);
   }
   return true;
 }

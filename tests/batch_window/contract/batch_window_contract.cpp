@@ -420,7 +420,7 @@ TEST_P(BatchWindowContract, TheListsDailyRunIsScheduledAndRemovedFromTheWindow) 
   window->ChooseSchedule(7, 15, 10);
   window->PressScheduleButton(ScheduleButton::kSave);
   ASSERT_TRUE(ready(true));
-  EXPECT_EQ(window->ScheduleDialog()->said, batch::ScheduleSavedText(7, 15, 10))
+  EXPECT_EQ(window->ScheduleDialog()->said, batch::ScheduleSavedText(Text("07:15"), 10))
       << GbkToUtf8(window->ScheduleDialog()->said);
   EXPECT_TRUE(StartsWith(window->ScheduleDialog()->state, u8"已定时：每天 07:15 自动查询"))
       << GbkToUtf8(window->ScheduleDialog()->state);
