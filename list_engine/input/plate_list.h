@@ -31,6 +31,8 @@ struct ListedPlate {
   // Not 6 or 7 characters after the province, or holds I or O (the caller warns; such a plate is
   // still asked).
   bool unusual_shape = false;
+  // A roster's other columns for this plate (UTF-8, in PlateList::roster_columns' order).
+  std::vector<std::string> roster_values;
 };
 
 // A line that cannot be used, named with its number before anything is sent.
@@ -67,6 +69,9 @@ struct PlateList {
   std::int64_t header_line = 0;
   // Read as GBK, yet some lines are UTF-8 starting with a province: the list mixes encodings.
   bool mixed_encodings = false;
+  // A roster's columns other than the plate's (UTF-8 header names, in the roster's order); empty
+  // for a list without a header naming its plate column.
+  std::vector<std::string> roster_columns;
 };
 
 // Bytes of a whole list: UTF-8 with or without BOM, or GBK, told apart by content; one plate per
