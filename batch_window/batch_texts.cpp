@@ -158,6 +158,14 @@ Text ProblemReason(list::ListProblem::Kind kind) {
       return "文件是 UTF-16 编码，请另存为 UTF-8 或 ANSI";
     case Kind::kNotPlateCharacter:
       return "含有车牌不会有的字符（省份简称后只能是字母、数字和汉字）";
+    case Kind::kWorkbookEncrypted:
+      return "工作簿设有密码，无法读取：请去掉密码后另存为 .xlsx 或 .csv";
+    case Kind::kWorkbookOldBinary:
+      return "这是旧版 Excel 97-2003 工作簿（.xls）：请另存为 .xlsx 或 .csv";
+    case Kind::kWorkbookTooLarge:
+      return "工作簿解压后太大（超过 64 MB）：请只把车牌所在的工作表另存为 .xlsx 或 .csv";
+    case Kind::kWorkbookDamaged:
+      return "工作簿已损坏或不是 .xlsx 文件：请重新另存为 .xlsx 或 .csv";
   }
   return {};
 }
@@ -365,7 +373,7 @@ Text OpenListTitle() {
   return "打开名单";
 }
 Text ListFileTypes() {
-  return "名单 (*.txt *.csv);;所有文件 (*)";
+  return "名单 (*.txt *.csv *.xlsx);;所有文件 (*)";
 }
 Text SavePastedTitle() {
   return "保存粘贴的名单";

@@ -115,7 +115,7 @@ inline constexpr int kActionCount = 8;
 
 // The file dialogs.
 [[nodiscard]] Text OpenListTitle();    // 打开名单
-[[nodiscard]] Text ListFileTypes();    // 名单 (*.txt *.csv)
+[[nodiscard]] Text ListFileTypes();    // 名单 (*.txt *.csv *.xlsx)
 [[nodiscard]] Text SavePastedTitle();  // 保存粘贴的名单
 
 // Pieces of the status line and the summary.

@@ -27,7 +27,10 @@ OpenedList OpenListFile(const std::string& path_utf8) {
     case list::FileRead::State::kRead:
       opened.read = true;
       opened.list = list::ReadPlateList(file.bytes);
-      if (opened.list.plates.empty() && opened.list.problems.empty()) {
+      if (const list::ListProblem* whole = list::WholeFileProblem(opened.list)) {
+        opened.read = false;
+        opened.error = ProblemReason(whole->kind);
+      } else if (opened.list.plates.empty() && opened.list.problems.empty()) {
         opened.read = false;
         opened.error = EmptyListText();
       }

@@ -1,5 +1,7 @@
 #include "cli/messages.h"
 
+#include <algorithm>
+
 #include "list_engine/printable.h"
 #include "text/gbk_utf8.h"
 
@@ -24,6 +26,16 @@ std::string ProblemText(ListProblem::Kind kind) {
     case ListProblem::Kind::kNotPlateCharacter:
       return "holds a character no plate has (only letters, digits and Chinese characters follow "
              "the province)";
+    case ListProblem::Kind::kWorkbookEncrypted:
+      return "the workbook is protected by a password: save it without one, as .xlsx or .csv";
+    case ListProblem::Kind::kWorkbookOldBinary:
+      return "an old Excel 97-2003 workbook (.xls): save it as .xlsx or .csv";
+    case ListProblem::Kind::kWorkbookTooLarge:
+      return "the workbook unpacks to more than 64 MiB: save the plates' sheet alone as .xlsx or "
+             ".csv";
+    case ListProblem::Kind::kWorkbookDamaged:
+      return "the workbook cannot be read (damaged, or not an .xlsx): save it again as .xlsx or "
+             ".csv";
   }
   return "cannot be used";
 }
@@ -36,6 +48,16 @@ std::string ProblemLine(const std::string& where, const ListProblem& problem) {
 std::string UnusualShapeLine(const std::string& where, const ListedPlate& plate) {
   return list::PrintableInLine(where) + ": " + list::PrintableInLine(GbkToUtf8(FullPlate(plate))) +
          ": not the usual shape (6 or 7 characters, no I or O), asked anyway\n";
+}
+
+std::string LooselyWrittenLine(const std::string& name, const list::PlateList& list) {
+  const auto first = std::find_if(list.plates.begin(), list.plates.end(),
+                                  [](const ListedPlate& plate) { return plate.written_loosely; });
+  if (first == list.plates.end()) return {};
+  return name + ": " + Counted(list.written_loosely, "plate") +
+         " written with a space, a dash or lower-case letters, read as plates (line " +
+         std::to_string(first->line) + " as " +
+         list::PrintableInLine(GbkToUtf8(FullPlate(*first))) + ")\n";
 }
 
 std::string CauseText(NoAnswerCause cause) {

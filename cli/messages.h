@@ -24,6 +24,10 @@ using list::NoAnswerCause;
 // "<where>: <plate>: not the usual shape (6 or 7 characters, no I or O), asked anyway".
 [[nodiscard]] std::string UnusualShapeLine(const std::string& where, const ListedPlate& plate);
 
+// Said once for a list whose plates were written with a space, a dash or lower-case letters
+// (`name` printable): how many, and the first.
+[[nodiscard]] std::string LooselyWrittenLine(const std::string& name, const list::PlateList& list);
+
 // Why there was no usable answer, in a user's words: "the connection was refused ...".
 [[nodiscard]] std::string CauseText(NoAnswerCause cause);
 

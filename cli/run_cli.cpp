@@ -194,6 +194,10 @@ int RunBatch(const Options& options, RunStop& stop) {
   if (!read) return kExitBadInput;
   const PlateList& list = *read;
   const std::string name = Named(options.batch, "standard input");
+  if (const ListProblem* whole = list::WholeFileProblem(list)) {
+    Say(name + ": " + ProblemText(whole->kind) + "\n");
+    return kExitBadInput;
+  }
   // Rows with the plate outside the first column are one mistake of the whole file: said once.
   std::int64_t outside = 0;
   for (const ListProblem& problem : list.problems) {
@@ -206,8 +210,10 @@ int RunBatch(const Options& options, RunStop& stop) {
   if (outside > 0) {
     Say(name + ": " + Counted(outside, "line") + (outside == 1 ? " holds" : " hold") +
         " the plate outside the first column (the province and the rest in two columns, "
-        "or the plate in a later one): the plate must be whole in the first column\n");
+        "or the plate in a later one): the plate must be whole in the first column, or in the "
+        "column a header row names 车牌号\n");
   }
+  if (list.written_loosely > 0) Say(LooselyWrittenLine(name, list));
   if (list.mixed_encodings) {
     Say(name + ": some lines are UTF-8 and others GBK: save the whole list in one encoding\n");
   }

@@ -9,10 +9,13 @@
 #include "list_engine/input/csv_fields.h"
 #include "list_engine/input/plate_encoding.h"
 #include "list_engine/input/province_characters.h"
+#include "list_engine/input/roster_header.h"
 #include "list_engine/input/utf8_check.h"
+#include "list_engine/input/workbook_list.h"
 #include "query/provinces.h"
 #include "text/gbk_utf8.h"
 #include "text/gbk_utf8_units.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace vq::list {
 namespace {
@@ -128,6 +131,7 @@ struct ShapedPlate {
   std::string bytes;
   bool unusual_shape = false;
   bool not_plate_character = false;  // a character that no plate holds
+  bool lower_case = false;           // a letter was upper-cased
 };
 
 // The part after the province, valid GBK, with ASCII letters upper-cased character by character
@@ -142,7 +146,10 @@ ShapedPlate UpperCasedPlate(std::string_view gbk) {
     const auto lead = static_cast<unsigned char>(gbk[0]);
     if (length == 1) {
       char c = gbk[0];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+        shaped.lower_case = true;
+      }
       const bool letter_or_digit = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
       shaped.not_plate_character = shaped.not_plate_character || !letter_or_digit;
       odd_character = odd_character || c == 'I' || c == 'O';
@@ -157,6 +164,19 @@ ShapedPlate UpperCasedPlate(std::string_view gbk) {
   }
   shaped.unusual_shape = odd_character || (characters != 6 && characters != 7);
   return shaped;
+}
+
+// The part after the province with the spaces and dashes people write inside a plate
+// (京A 12345, 京A-12345) dropped, when each stands between two other characters; otherwise as it
+// is, so that a stray one is still not a plate. Neither byte can be part of a GBK character.
+std::string WithoutSeparators(std::string_view rest) {
+  if (rest.starts_with('-') || rest.ends_with('-')) return std::string(rest);
+  std::string compact;
+  compact.reserve(rest.size());
+  for (const char c : rest) {
+    if (c != ' ' && c != '-') compact.push_back(c);
+  }
+  return compact;
 }
 
 // A plate from one field (trimmed, in the list's encoding), or why it cannot be one.
@@ -177,10 +197,12 @@ std::variant<ListedPlate, ListProblem::Kind> PlateOfField(std::string_view field
   if (plate.province_index < 0) return ListProblem::Kind::kUnknownProvince;
   const std::string_view rest = Trimmed(gbk.View().substr(2));
   if (rest.empty()) return ListProblem::Kind::kNoPlate;
-  ShapedPlate shaped = UpperCasedPlate(rest);
+  const std::string compact = WithoutSeparators(rest);
+  ShapedPlate shaped = UpperCasedPlate(compact);
   if (shaped.not_plate_character) return ListProblem::Kind::kNotPlateCharacter;
   plate.plate = Text(shaped.bytes);
   plate.unusual_shape = shaped.unusual_shape;
+  plate.written_loosely = shaped.lower_case || compact.size() != rest.size();
   return plate;
 }
 
@@ -222,9 +244,173 @@ bool HasDigit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Puts the fields of a list into it one by one: plates, repeats and problems.
+class ListCollector {
+ public:
+  ListCollector(PlateList& list, Encoding encoding)
+      : list_(list),
+        encoding_(encoding),
+        province_at_start_(encoding == Encoding::kUtf8 ? ProvinceAtStartOfUtf8
+                                                       : ProvinceAtStartOfGbk) {}
+
+  [[nodiscard]] Encoding ListEncoding() const { return encoding_; }
+  [[nodiscard]] ProvinceAtStart ProvinceReader() const { return province_at_start_; }
+  PlateList& List() { return list_; }
+
+  // `plain_row`: the line is a plain list's, whose plate may stand in the wrong column.
+  void Problem(std::int64_t number, ListProblem::Kind kind, std::string_view line, bool plain_row) {
+    list_.problems.push_back(ProblemOf(number, kind, line, encoding_));
+    list_.problems.back().plate_outside_first_column =
+        plain_row && PlateOutsideFirstColumn(line, kind, province_at_start_);
+    // A UTF-8 line in a list read as GBK: the file was put together from two sources.
+    const std::string_view trimmed = Trimmed(line);
+    list_.mixed_encodings =
+        list_.mixed_encodings || (encoding_ == Encoding::kGbk && HasNonAscii(trimmed) &&
+                                  IsUtf8(trimmed) && ProvinceAtStartOfUtf8(trimmed) >= 0);
+  }
+
+  // The plate of line `number` read from `field`: the new plate, or null when it is a problem
+  // or a repeat.
+  ListedPlate* Take(std::int64_t number, std::string_view field, std::string_view line,
+                    bool plain_row) {
+    auto read = PlateOfField(field, encoding_);
+    if (auto* kind = std::get_if<ListProblem::Kind>(&read)) {
+      Problem(number, *kind, line, plain_row);
+      return nullptr;
+    }
+    ListedPlate& plate = std::get<ListedPlate>(read);
+    plate.line = number;
+    if (!seen_.insert(std::string(FullPlate(plate).View())).second) {
+      ++list_.duplicates;
+      return nullptr;
+    }
+    if (plate.written_loosely) ++list_.written_loosely;
+    list_.plates.push_back(std::move(plate));
+    return &list_.plates.back();
+  }
+
+ private:
+  PlateList& list_;
+  Encoding encoding_;
+  ProvinceAtStart province_at_start_;
+  std::unordered_set<std::string> seen_;
+};
+
+// One plate per line, or the first column of a CSV whose first line may be a header.
+void ReadPlainList(std::string_view body, ListCollector& collector) {
+  bool first_content = true;
+  ForEachLine(body, [&](std::int64_t number, std::string_view line) {
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.size() > kPlateLineByteLimit && !trimmed.starts_with('#')) {
+      collector.Problem(number, ListProblem::Kind::kTooLong, line, true);
+      first_content = false;
+      return true;
+    }
+    const LineContent content = ContentOf(line);
+    if (content.kind == LineContent::Kind::kNothing) return true;
+    const bool header_candidate = std::exchange(first_content, false);
+    if (content.kind == LineContent::Kind::kBadQuotes) {
+      collector.Problem(number, ListProblem::Kind::kBadQuotes, line, true);
+      return true;
+    }
+    if (header_candidate && content.has_comma && !HasDigit(content.field) &&
+        collector.ProvinceReader()(content.field) < 0) {
+      collector.List().header_line = number;
+      return true;
+    }
+    collector.Take(number, content.field, line, true);
+    return true;
+  });
+}
+
+// A field of the list as UTF-8 for the roster's columns, cut to `max_bytes`.
+std::string FieldUtf8(std::string_view field, Encoding encoding, std::size_t max_bytes) {
+  if (encoding == Encoding::kUtf8) return Utf8ForMessage(Trimmed(field), max_bytes);
+  std::string without_zero(Trimmed(field));
+  std::replace(without_zero.begin(), without_zero.end(), '\0', '?');
+  return Utf8ForMessage(GbkToUtf8(Text(without_zero)), max_bytes);
+}
+
+struct RosterHeader {
+  std::int64_t line = 0;
+  std::size_t plate_column = 0;
+  std::vector<std::string> names;  // every column's, UTF-8
+};
+
+// The header row among the first rows that hold something, when one names the plate column.
+std::optional<RosterHeader> FindRosterHeader(std::string_view body, Encoding encoding) {
+  std::optional<RosterHeader> found;
+  std::size_t rows = 0;
+  ForEachLine(body, [&](std::int64_t number, std::string_view line) {
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.empty() || trimmed.starts_with('#')) return true;
+    const CsvFields fields =
+        ReadCsvFields(trimmed.substr(0, kRosterLineByteLimit), kRosterColumnLimit + 1);
+    RosterHeader header;
+    header.line = number;
+    for (const std::string& field : fields.fields) {
+      header.names.push_back(FieldUtf8(field, encoding, kRosterValueByteLimit));
+    }
+    if (const auto column = PlateColumnOf(header.names); column && fields.well_formed) {
+      header.plate_column = *column;
+      found = std::move(header);
+      return false;
+    }
+    return ++rows < kRosterHeaderSearchRows;
+  });
+  return found;
+}
+
+// A roster: the plate from its header's plate column, below the header; the other named columns
+// come along with each plate.
+void ReadRoster(std::string_view body, const RosterHeader& header, ListCollector& collector) {
+  PlateList& list = collector.List();
+  list.header_line = header.line;
+  std::vector<std::size_t> kept_columns;
+  for (std::size_t column = 0; column < header.names.size(); ++column) {
+    if (column == header.plate_column || header.names[column].empty()) continue;
+    if (kept_columns.size() == kRosterColumnLimit) break;
+    kept_columns.push_back(column);
+    list.roster_columns.push_back(header.names[column]);
+  }
+  const std::size_t wanted = header.names.size();
+  ForEachLine(body, [&](std::int64_t number, std::string_view line) {
+    if (number <= header.line) return true;
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.empty() || trimmed.starts_with('#')) return true;
+    if (trimmed.size() > kRosterLineByteLimit) {
+      collector.Problem(number, ListProblem::Kind::kTooLong, line, false);
+      return true;
+    }
+    const CsvFields fields = ReadCsvFields(trimmed, wanted);
+    if (!fields.well_formed) {
+      collector.Problem(number, ListProblem::Kind::kBadQuotes, line, false);
+      return true;
+    }
+    if (AllFieldsEmpty(trimmed)) return true;
+    const std::string_view plate_field = header.plate_column < fields.fields.size()
+                                             ? Trimmed(fields.fields[header.plate_column])
+                                             : std::string_view();
+    if (plate_field.size() > kPlateLineByteLimit) {
+      collector.Problem(number, ListProblem::Kind::kTooLong, line, false);
+      return true;
+    }
+    ListedPlate* plate = collector.Take(number, plate_field, line, false);
+    if (plate == nullptr) return true;
+    for (const std::size_t column : kept_columns) {
+      plate->roster_values.push_back(
+          column < fields.fields.size()
+              ? FieldUtf8(fields.fields[column], collector.ListEncoding(), kRosterValueByteLimit)
+              : std::string());
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 PlateList ReadPlateList(std::string_view bytes) {
+  if (workbook::LooksLikeWorkbook(bytes)) return ReadWorkbookList(bytes);
   PlateList list;
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     list.problems.push_back({1, ListProblem::Kind::kUtf16, {}});
@@ -233,54 +419,12 @@ PlateList ReadPlateList(std::string_view bytes) {
   const bool has_bom = bytes.starts_with(kUtf8Bom);
   const std::string_view body = has_bom ? bytes.substr(kUtf8Bom.size()) : bytes;
   const Encoding encoding = has_bom ? Encoding::kUtf8 : ChooseEncoding(body);
-
-  const ProvinceAtStart province_at_start =
-      encoding == Encoding::kUtf8 ? ProvinceAtStartOfUtf8 : ProvinceAtStartOfGbk;
-  std::unordered_set<std::string> seen;
-  bool first_content = true;
-  ForEachLine(body, [&](std::int64_t number, std::string_view line) {
-    const auto problem = [&](ListProblem::Kind kind) {
-      list.problems.push_back(ProblemOf(number, kind, line, encoding));
-      list.problems.back().plate_outside_first_column =
-          PlateOutsideFirstColumn(line, kind, province_at_start);
-      // A UTF-8 line in a list read as GBK: the file was put together from two sources.
-      const std::string_view trimmed = Trimmed(line);
-      list.mixed_encodings =
-          list.mixed_encodings || (encoding == Encoding::kGbk && HasNonAscii(trimmed) &&
-                                   IsUtf8(trimmed) && ProvinceAtStartOfUtf8(trimmed) >= 0);
-    };
-    const std::string_view trimmed = Trimmed(line);
-    if (trimmed.size() > kPlateLineByteLimit && !trimmed.starts_with('#')) {
-      problem(ListProblem::Kind::kTooLong);
-      first_content = false;
-      return true;
-    }
-    const LineContent content = ContentOf(line);
-    if (content.kind == LineContent::Kind::kNothing) return true;
-    const bool header_candidate = std::exchange(first_content, false);
-    if (content.kind == LineContent::Kind::kBadQuotes) {
-      problem(ListProblem::Kind::kBadQuotes);
-      return true;
-    }
-    if (header_candidate && content.has_comma && !HasDigit(content.field) &&
-        province_at_start(content.field) < 0) {
-      list.header_line = number;
-      return true;
-    }
-    auto read = PlateOfField(content.field, encoding);
-    if (auto* kind = std::get_if<ListProblem::Kind>(&read)) {
-      problem(*kind);
-      return true;
-    }
-    ListedPlate& plate = std::get<ListedPlate>(read);
-    plate.line = number;
-    if (!seen.insert(std::string(FullPlate(plate).View())).second) {
-      ++list.duplicates;
-      return true;
-    }
-    list.plates.push_back(std::move(plate));
-    return true;
-  });
+  ListCollector collector(list, encoding);
+  if (const std::optional<RosterHeader> header = FindRosterHeader(body, encoding)) {
+    ReadRoster(body, *header, collector);
+  } else {
+    ReadPlainList(body, collector);
+  }
   return list;
 }
 
@@ -294,6 +438,11 @@ std::variant<ListedPlate, ListProblem> ReadPlateArgument(std::string_view utf8) 
   auto read = PlateOfField(trimmed, Encoding::kUtf8);
   if (auto* kind = std::get_if<ListProblem::Kind>(&read)) return problem(*kind);
   return std::get<ListedPlate>(std::move(read));
+}
+
+const ListProblem* WholeFileProblem(const PlateList& list) {
+  const bool whole = list.problems.size() == 1 && list.problems.front().line == 0;
+  return whole ? &list.problems.front() : nullptr;
 }
 
 Text FullPlate(const ListedPlate& plate) {

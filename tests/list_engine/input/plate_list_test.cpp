@@ -264,6 +264,36 @@ TEST(PlateList, KeepsAPlateOfUnusualShapeAndMarksIt) {
   }
 }
 
+TEST(PlateList, ReadsAPlateWrittenWithASpaceOrADashAndSaysSo) {
+  const struct {
+    std::u8string_view line;
+    std::u8string_view plate;
+    bool loosely;
+  } cases[] = {
+      {u8"京A12345", u8"A12345", false},   {u8" 京 A12345", u8"A12345", false},
+      {u8"京A 12345", u8"A12345", true},   {u8"京A-12345", u8"A12345", true},
+      {u8"京a12345", u8"A12345", true},    {u8"京A - 123 45", u8"A12345", true},
+      {u8"粤B-1234学", u8"B1234学", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(c.line.data()));
+    for (const std::string& bytes : {std::string(Utf8(c.line)), GbkBytes(c.line)}) {
+      const PlateList list = ReadPlateList(bytes + "\n");
+      ASSERT_EQ(list.plates.size(), 1u);
+      EXPECT_EQ(list.plates[0].plate, Gbk(c.plate));
+      EXPECT_EQ(list.plates[0].written_loosely, c.loosely);
+      EXPECT_EQ(list.written_loosely, c.loosely ? 1 : 0);
+    }
+  }
+  // The same plate written two ways is one plate; each plate read loosely is counted once.
+  const PlateList list = ReadPlateList(Utf8(u8"京A 12345\n京A12345\n沪b-23456\n京A-1+2\n"));
+  ExpectPlates(list, {{kBeijing, u8"A12345", 1}, {kShanghai, u8"B23456", 3}});
+  EXPECT_EQ(list.written_loosely, 2);
+  EXPECT_EQ(list.duplicates, 1);
+  ASSERT_EQ(list.problems.size(), 1u);
+  EXPECT_EQ(list.problems[0].kind, Kind::kNotPlateCharacter);
+}
+
 TEST(PlateList, MarksRowsWithThePlateOutsideTheFirstColumn) {
   const struct {
     std::u8string_view line;
@@ -272,7 +302,7 @@ TEST(PlateList, MarksRowsWithThePlateOutsideTheFirstColumn) {
       {u8"京,A12345", true},     {u8"\"京\", A12345 ,x", true},
       {u8"张三,京A12345", true}, {u8"1,2,沪B23456", true},
       {u8"京,", false},          {u8"张三,李四", false},
-      {u8"X12345", false},       {u8"京A-1234,x", false},
+      {u8"X12345", false},       {u8"京A1234-,x", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(reinterpret_cast<const char*>(c.line.data()));
@@ -311,8 +341,8 @@ TEST(PlateArgument, NamesWhatItCannotUse) {
        "?A12345"},  // GBK is not UTF-8
       {Utf8(u8"京A\x1B[2J"), Kind::kControlCharacter, Utf8(u8"京A?[2J")},
       {Utf8(u8"京A·12345"), Kind::kNotPlateCharacter, Utf8(u8"京A·12345")},
-      {Utf8(u8"京A-1234"), Kind::kNotPlateCharacter, Utf8(u8"京A-1234")},
-      {Utf8(u8"京A 1234"), Kind::kNotPlateCharacter, Utf8(u8"京A 1234")},
+      {Utf8(u8"京A1234-"), Kind::kNotPlateCharacter, Utf8(u8"京A1234-")},
+      {Utf8(u8"京-A1234"), Kind::kNotPlateCharacter, Utf8(u8"京-A1234")},
       {Utf8(u8"京=1+2"), Kind::kNotPlateCharacter, Utf8(u8"京=1+2")},
       {Utf8(u8"沪@SUM(1)"), Kind::kNotPlateCharacter, Utf8(u8"沪@SUM(1)")},
       {Utf8(u8"粤-3+3"), Kind::kNotPlateCharacter, Utf8(u8"粤-3+3")},
