@@ -115,8 +115,9 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   app.add_option("plates", options.plates, "plates to ask once each (province character first)")
       ->type_name("PLATE");
   auto* batch = app.add_option("--batch", options.batch,
-                               "ask every plate of FILE, one per line or the first CSV column "
-                               "(- for standard input)")
+                               "ask every plate of FILE: one per line, the first CSV column, or "
+                               "the column a header row names 车牌号 (CSV or .xlsx); - for "
+                               "standard input")
                     ->type_name("FILE");
   app.add_flag("--skip-invalid", options.skip_invalid,
                "go on without the lines that are not plates (named on standard error)")
@@ -211,6 +212,14 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
                "list this user's daily runs (with --batch: the list's own): name, list, time, "
                "where registered")
       ->excludes(schedule_option);
+  app.add_option("--export-xlsx", options.export_book,
+                 "ask nothing: write BOOK.xlsx from the list and its --out records, a sheet 最新 "
+                 "(each plate with its roster's columns, latest count and change) and a sheet "
+                 "全部记录 (every record)")
+      ->type_name("BOOK")
+      ->needs(batch)
+      ->excludes(schedule_option)
+      ->excludes(new_round_flag);
   std::string notify_webhook;
   app.add_option("--notify-webhook", notify_webhook,
                  "at the end of the round, post the plates whose count rose and those that "
@@ -268,6 +277,9 @@ std::variant<Options, OptionsExit> ReadOptions(const std::vector<std::string>& a
   options.pacing.retry_wait = list::SecondsDuration(*list::DecimalSeconds(retry_wait));
   options.timeout_ms =
       static_cast<std::int32_t>(std::max(1.0, *list::DecimalSeconds(timeout) * 1000));
+  if (!options.export_book.empty() && (options.out.empty() || options.batch == "-")) {
+    return UsageError("--export-xlsx needs a list file and its --out records file");
+  }
   if (!schedule_time.empty() || unschedule) {
     if (options.batch == "-")
       return UsageError("a daily run needs a list file, not standard input");

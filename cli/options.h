@@ -44,6 +44,8 @@ struct Options {
   schedule::DailyTime schedule_time;                 // with kSchedule
   int recheck_days = schedule::kDefaultRecheckDays;  // with kSchedule
   std::string service;  // --service as given, for the scheduled run; empty: the program's own
+  // --export-xlsx: the workbook written from the list and `out`, instead of asking.
+  std::string export_book;
   // The office robot told of the round's news at the end of a list run, when given.
   std::optional<notify::RobotAddress> notify_robot;
 };

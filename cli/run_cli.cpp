@@ -10,6 +10,7 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/export_command.h"
 #include "cli/interruption.h"
 #include "cli/messages.h"
 #include "cli/options.h"
@@ -318,6 +319,7 @@ int RunCli(const std::vector<std::string>& arguments) {
   }
   const Options& options = std::get<Options>(read);
   if (options.schedule_action != ScheduleAction::kNone) return RunScheduleCommand(options);
+  if (!options.export_book.empty()) return RunExport(options);
   // Lives as long as the process: an interruption may come at any moment until it ends.
   static RunStop stop;
   CatchInterruption([] {
