@@ -5,16 +5,15 @@ the BOM, the header, every cell, the Chinese compared character for character; n
 spreadsheet would run as a formula, and every count and change a plain number it can sum; two
 rounds compared; files of 1.0.0 and of nine columns (changes written '+2) continued."""
 import csv
-import http.server
 import io
 import json
 import re
 import subprocess
 import sys
 import tempfile
-import threading
-import urllib.parse
 from pathlib import Path
+
+from standin_service import COUNTS, start
 
 PLATES = ["京A12341", "川B12342", "粤C12343", "沪D12344"]
 # The counts the service shows in each round: numbers, and texts that are none.
@@ -32,23 +31,6 @@ HEADER = ["province", "plate", "count", "outcome", "answered_at", "round", "prev
 # Why a check failed, as the records name it.
 CAUSES = {"unreadable-page", "count-not-number", "refused", "no-such-host", "timed-out",
           "broken-exchange"}
-COUNTS = {}
-
-
-class Service(http.server.BaseHTTPRequestHandler):
-    def do_POST(self):
-        body = self.rfile.read(int(self.headers["Content-Length"]))
-        fields = urllib.parse.parse_qs(body.decode("ascii"), encoding="gbk")
-        count = COUNTS[fields["txtVehicleNo"][0]]
-        page = ("<div>您查询的 ... 共有 <font color='red'><font color=red>" + count +
-                "</font></font> 条违章！</div>").encode("gbk")
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(page)))
-        self.end_headers()
-        self.wfile.write(page)
-
-    def log_message(self, *args):
-        pass
 
 
 def run(program, port, folder, *arguments):
@@ -181,8 +163,7 @@ def nine_columns_continued(program, port, folder):
 
 def main():
     program = str(Path(sys.argv[1]).resolve())
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Service)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = start()
     port = server.server_port
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
