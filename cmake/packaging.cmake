@@ -28,15 +28,29 @@ function(vq_install_gzipped path destination)
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
 
+# The clerk's instructions in Chinese, as Notepad shows them (a BOM, CR LF), beside the README.
+set(vq_user_guide ${PROJECT_BINARY_DIR}/packaging/使用说明.txt)
+add_custom_command(
+  OUTPUT ${vq_user_guide}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/packaging/使用说明.txt
+          -DOUTPUT=${vq_user_guide} -P ${PROJECT_SOURCE_DIR}/cmake/notepad_text.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/使用说明.txt ${PROJECT_SOURCE_DIR}/cmake/notepad_text.cmake
+  COMMENT "Writing 使用说明.txt with a BOM and CR LF")
+add_custom_target(vq_user_guide ALL DEPENDS ${vq_user_guide})
+add_dependencies(vq_package_files vq_user_guide)
+
 if(VQ_PLATFORM STREQUAL "win32")
   set(vq_doc_dir .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${vq_doc_dir})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${vq_doc_dir} RENAME LICENSE.txt)
+  install(FILES ${vq_user_guide} DESTINATION ${vq_doc_dir})
 else()
   # Debian keeps a package's notes in /usr/share/doc/<package>: the copyright file (which holds
   # the licence), the README and a compressed changelog.
   set(vq_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${vq_package_name})
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+                ${vq_user_guide}
           DESTINATION ${vq_doc_dir})
   vq_install_gzipped(packaging/changelog ${vq_doc_dir})
   vq_install_gzipped(packaging/violation-query.1 ${CMAKE_INSTALL_MANDIR}/man1)
