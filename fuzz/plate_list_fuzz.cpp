@@ -13,6 +13,7 @@
 #include "list_engine/input/utf8_check.h"
 #include "query/provinces.h"
 #include "text/gbk_utf8.h"
+#include "workbook/read/workbook_reader.h"
 
 namespace {
 
@@ -52,17 +53,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPlate(plate);
     FUZZ_CHECK(distinct.insert(std::string(vq::list::FullPlate(plate).View())).second);
   }
-  last_line = 0;
-  for (const vq::list::ListProblem& problem : list.problems) {
-    FUZZ_CHECK(problem.line > last_line);
-    last_line = problem.line;
-    CheckProblem(problem);
+  // A roster's columns come with every plate, each value bounded and printable as UTF-8.
+  FUZZ_CHECK(list.roster_columns.size() <= vq::list::kRosterColumnLimit);
+  for (const vq::list::ListedPlate& plate : list.plates) {
+    FUZZ_CHECK(plate.roster_values.size() == list.roster_columns.size());
+    for (const std::string& value : plate.roster_values) {
+      FUZZ_CHECK(vq::list::IsUtf8(value));
+      FUZZ_CHECK(value.size() <= vq::list::kRosterValueByteLimit + 3);
+    }
+  }
+  // A workbook that gives no rows is one problem of the whole file, on line 0.
+  if (const vq::list::ListProblem* whole = vq::list::WholeFileProblem(list)) {
+    FUZZ_CHECK(list.plates.empty());
+    CheckProblem(*whole);
+  } else {
+    last_line = 0;
+    for (const vq::list::ListProblem& problem : list.problems) {
+      FUZZ_CHECK(problem.line > last_line);
+      last_line = problem.line;
+      CheckProblem(problem);
+    }
   }
   FUZZ_CHECK(list.duplicates >= 0);
-  const auto lines = static_cast<std::int64_t>(std::count(input.begin(), input.end(), '\n')) + 1;
-  FUZZ_CHECK(static_cast<std::int64_t>(list.plates.size() + list.problems.size()) +
-                 list.duplicates + (list.header_line > 0 ? 1 : 0) <=
-             lines);
+  FUZZ_CHECK(list.written_loosely >= 0 &&
+             list.written_loosely <= static_cast<std::int64_t>(list.plates.size()));
+  // A text list's lines are the file's own (a workbook's are its sheet's rows).
+  if (!vq::workbook::LooksLikeWorkbook(input)) {
+    const auto lines = static_cast<std::int64_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+    FUZZ_CHECK(static_cast<std::int64_t>(list.plates.size() + list.problems.size()) +
+                   list.duplicates + (list.header_line > 0 ? 1 : 0) <=
+               lines);
+  }
 
   const auto argument = vq::list::ReadPlateArgument(input);
   if (const auto* plate = std::get_if<vq::list::ListedPlate>(&argument)) {
