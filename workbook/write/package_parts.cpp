@@ -113,12 +113,18 @@ std::string WorkbookXml(const std::vector<SheetEntry>& sheets) {
   std::string names;
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string number = std::to_string(i + 1);
-    list += "<sheet name=\"" + EscapeXml(sheets[i].name) + "\" sheetId=\"" + number +
-            "\" r:id=\"rId" + number + "\"/>";
-    names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
-             "\" hidden=\"1\">" +
-             EscapeXml(QuotedSheetName(sheets[i].name) + "!" + sheets[i].filter_area) +
-             "</definedName>";
+    list.append("<sheet name=\"")
+        .append(EscapeXml(sheets[i].name))
+        .append("\" sheetId=\"")
+        .append(number)
+        .append("\" r:id=\"rId")
+        .append(number)
+        .append("\"/>");
+    names.append("<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"")
+        .append(std::to_string(i))
+        .append("\" hidden=\"1\">")
+        .append(EscapeXml(QuotedSheetName(sheets[i].name) + "!" + sheets[i].filter_area))
+        .append("</definedName>");
   }
   return std::string(kXmlDeclaration) + "<workbook xmlns=\"" + std::string(kMainNamespace) +
          "\" xmlns:r=\"" + std::string(kRelationshipsNamespace) + "\">" +

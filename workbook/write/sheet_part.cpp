@@ -71,8 +71,13 @@ std::optional<WrittenCell> WriteCell(const OutCell& cell, SharedStrings& strings
 // Appends <c r="B3"...><v>...</v></c> and widens the column's measure.
 void AppendCell(std::string& xml, std::size_t column, std::size_t row, const WrittenCell& cell,
                 std::vector<std::size_t>& widest) {
-  xml +=
-      "<c r=\"" + CellName(column, row) + "\"" + cell.attributes + "><v>" + cell.value + "</v></c>";
+  xml.append("<c r=\"")
+      .append(CellName(column, row))
+      .append("\"")
+      .append(cell.attributes)
+      .append("><v>")
+      .append(cell.value)
+      .append("</v></c>");
   widest[column] = std::max(widest[column], cell.display_columns);
 }
 
@@ -91,8 +96,13 @@ std::string ColumnsXml(const std::vector<std::size_t>& widest) {
     const std::string number = std::to_string(column + 1);
     const auto written =
         std::to_chars(width.data(), width.data() + width.size(), ColumnWidth(widest[column]));
-    xml += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
-           std::string(width.data(), written.ptr) + "\" customWidth=\"1\"/>";
+    xml.append("<col min=\"")
+        .append(number)
+        .append("\" max=\"")
+        .append(number)
+        .append("\" width=\"")
+        .append(width.data(), written.ptr)
+        .append("\" customWidth=\"1\"/>");
   }
   return xml + "</cols>";
 }
@@ -137,7 +147,11 @@ std::string SheetXml(const OutSheet& sheet, bool selected, SharedStrings& string
       }
     }
     if (!row_xml.empty()) {
-      data += "<row r=\"" + std::to_string(row) + "\">" + row_xml + "</row>";
+      data.append("<row r=\"")
+          .append(std::to_string(row))
+          .append("\">")
+          .append(row_xml)
+          .append("</row>");
     }
   };
   append_row(1, sheet.header,
