@@ -1,0 +1,115 @@
+#include "workbook/write/xml_text.h"
+
+#include "workbook/write/utf8_walk.h"
+
+namespace vq::workbook {
+namespace {
+
+bool AllowedInXml(char32_t c) {
+  if (c < 0x20) {
+    return c == U'\t' || c == U'\n' || c == U'\r';
+  }
+  return c != 0xFFFE && c != 0xFFFF;
+}
+
+std::size_t Utf16Units(char32_t c) {
+  return c > 0xFFFF ? 2 : 1;
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "_xHHHH_" at `at`: what the spreadsheet would read as one escaped character.
+bool StartsEscapeForm(std::string_view text, std::size_t at) {
+  constexpr std::size_t kFormLength = 7;
+  if (text.size() - at < kFormLength || text[at] != '_' || text[at + 1] != 'x' ||
+      text[at + kFormLength - 1] != '_') {
+    return false;
+  }
+  for (std::size_t i = 2; i < kFormLength - 1; ++i) {
+    if (!IsHexDigit(text[at + i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CleanText(std::string_view text, std::size_t limit) {
+  std::string clean;
+  clean.reserve(text.size());
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const CodePointStep step = NextCodePoint(text, at);
+    if (AllowedInXml(step.code_point)) {
+      units += Utf16Units(step.code_point);
+      if (units > limit) {
+        break;
+      }
+      if (step.valid) {
+        clean.append(text.substr(at, step.length));
+      } else {
+        clean.append("\xEF\xBF\xBD");  // U+FFFD
+      }
+    }
+    at += step.length;
+  }
+  return clean;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const CodePointStep step = NextCodePoint(text, at);
+    units += Utf16Units(step.code_point);
+    at += step.length;
+  }
+  return units;
+}
+
+std::string EscapeXml(std::string_view clean_text) {
+  std::string escaped;
+  escaped.reserve(clean_text.size());
+  for (const char c : clean_text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      case '\r':
+        escaped += "&#13;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string EscapeCellText(std::string_view clean_text) {
+  std::string guarded;
+  guarded.reserve(clean_text.size());
+  for (std::size_t at = 0; at < clean_text.size(); ++at) {
+    if (StartsEscapeForm(clean_text, at)) {
+      guarded += "_x005F_";
+    } else {
+      guarded += clean_text[at];
+    }
+  }
+  return EscapeXml(guarded);
+}
+
+}  // namespace vq::workbook
