@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::size_t kInputChunk = 1u << 20;
-constexpr std::size_t kOutputChunk = 64u * 1024u;
+constexpr std::size_t kOutputChunk = std::size_t{64} * 1024;
 
 struct InflateEnd {
   void operator()(z_stream* stream) const { inflateEnd(stream); }

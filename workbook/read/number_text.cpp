@@ -44,7 +44,7 @@ std::string PlainText(const Scientific& number) {
   if (number.exponent + 1 >= count) {
     return number.digits + std::string(static_cast<std::size_t>(number.exponent + 1 - count), '0');
   }
-  const auto point = static_cast<std::size_t>(number.exponent + 1);
+  const auto point = static_cast<std::size_t>(number.exponent) + 1;
   return number.digits.substr(0, point) + "." + number.digits.substr(point);
 }
 

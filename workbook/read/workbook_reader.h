@@ -15,14 +15,14 @@
 namespace vq::workbook {
 
 // An unpacked part (a sheet, the shared strings) larger than this is refused.
-inline constexpr std::uint64_t kUnpackedPartByteLimit = 64u * 1024u * 1024u;
+inline constexpr std::uint64_t kUnpackedPartByteLimit = std::uint64_t{64} * 1024 * 1024;
 // All parts unpacked for one workbook together (sheets may share one part, so each counts again).
-inline constexpr std::uint64_t kUnpackedTotalByteLimit = 256u * 1024u * 1024u;
+inline constexpr std::uint64_t kUnpackedTotalByteLimit = std::uint64_t{256} * 1024 * 1024;
 // Cells kept over all sheets, the empty ones before a row's last cell with text included; a
 // sharedStrings part may not list more strings than this either.
 inline constexpr std::uint64_t kKeptCellLimit = 1'000'000u;
 // The bytes of text in the cells kept over all sheets.
-inline constexpr std::uint64_t kKeptTextByteLimit = 64u * 1024u * 1024u;
+inline constexpr std::uint64_t kKeptTextByteLimit = std::uint64_t{64} * 1024 * 1024;
 
 // The limits of one reading; the defaults are the constants above (tests use smaller ones).
 struct ReadLimits {

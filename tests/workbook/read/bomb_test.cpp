@@ -15,7 +15,7 @@ namespace {
 
 using workbook::WorkbookProblem;
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kMiB = std::uint64_t{1024} * 1024;
 constexpr std::uint64_t kBombSegments = 4096;  // of 1 MiB each: 4 GiB of sheet
 
 // A workbook whose sheet is "<worksheet><sheetData>", then 4 GiB of rows, then its end: one

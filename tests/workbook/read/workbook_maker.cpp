@@ -38,8 +38,13 @@ std::vector<ZipPart> WorkbookParts(const WorkbookXml& workbook) {
   std::vector<ZipPart> parts;
   for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
     const std::string number = std::to_string(i + 1);
-    sheets += "<sheet name=\"" + workbook.sheets[i].first + "\" sheetId=\"" + number +
-              "\" r:id=\"rId" + number + "\"/>";
+    sheets.append("<sheet name=\"")
+        .append(workbook.sheets[i].first)
+        .append("\" sheetId=\"")
+        .append(number)
+        .append("\" r:id=\"rId")
+        .append(number)
+        .append("\"/>");
     relationships +=
         Relationship("rId" + number, "worksheet", "worksheets/sheet" + number + ".xml");
     parts.push_back(Deflated("xl/worksheets/sheet" + number + ".xml", workbook.sheets[i].second));
