@@ -15,7 +15,22 @@
 namespace vq::workbook {
 
 // An unpacked part (a sheet, the shared strings) larger than this is refused.
-inline constexpr std::uint64_t kUnpackedPartByteLimit = 64u * 1024u * 1024u;
+inline constexpr std::uint64_t kUnpackedPartByteLimit = std::uint64_t{64} * 1024 * 1024;
+// All parts unpacked for one workbook together (sheets may share one part, so each counts again).
+inline constexpr std::uint64_t kUnpackedTotalByteLimit = std::uint64_t{256} * 1024 * 1024;
+// Cells kept over all sheets, the empty ones before a row's last cell with text included; a
+// sharedStrings part may not list more strings than this either.
+inline constexpr std::uint64_t kKeptCellLimit = 1'000'000u;
+// The bytes of text in the cells kept over all sheets.
+inline constexpr std::uint64_t kKeptTextByteLimit = std::uint64_t{64} * 1024 * 1024;
+
+// The limits of one reading; the defaults are the constants above (tests use smaller ones).
+struct ReadLimits {
+  std::uint64_t unpacked_part_bytes = kUnpackedPartByteLimit;
+  std::uint64_t unpacked_total_bytes = kUnpackedTotalByteLimit;
+  std::uint64_t kept_cells = kKeptCellLimit;
+  std::uint64_t kept_text_bytes = kKeptTextByteLimit;
+};
 
 // One row that holds at least one cell with text.
 struct SheetRow {
@@ -33,7 +48,7 @@ enum class WorkbookProblem {
   kNotWorkbook,  // neither a zip nor an OLE compound file
   kEncrypted,    // an OLE compound file holding an encrypted (password-protected) workbook
   kOldBinary,    // an OLE compound file: an old binary .xls
-  kTooLarge,     // a part unpacks to more than kUnpackedPartByteLimit, or too many cells
+  kTooLarge,     // a part unpacks to more than its limit, or too many cells or too much text
   kDamaged,      // a zip or XML that cannot be read, or a workbook with no sheet
 };
 
@@ -43,5 +58,7 @@ enum class WorkbookProblem {
 // Every sheet in tab order, or why there are none.
 [[nodiscard]] std::variant<std::vector<Sheet>, WorkbookProblem> ReadWorkbook(
     std::string_view bytes);
+[[nodiscard]] std::variant<std::vector<Sheet>, WorkbookProblem> ReadWorkbook(
+    std::string_view bytes, const ReadLimits& limits);
 
 }  // namespace vq::workbook
