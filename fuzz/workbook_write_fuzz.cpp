@@ -70,10 +70,10 @@ std::vector<OutSheet> SheetsOf(std::string_view bytes) {
 }
 
 void CheckClean(std::string_view text, std::size_t limit) {
-  const std::string clean = vq::workbook::CleanText(text, limit);
-  FUZZ_CHECK(vq::workbook::Utf16Length(clean) <= limit);
+  const std::string clean = vq::workbook::writing::CleanText(text, limit);
+  FUZZ_CHECK(vq::workbook::writing::Utf16Length(clean) <= limit);
   for (std::size_t at = 0; at < clean.size();) {
-    const auto step = vq::workbook::NextCodePoint(clean, at);
+    const auto step = vq::workbook::writing::NextCodePoint(clean, at);
     FUZZ_CHECK(step.valid && step.code_point != 0xFFFE && step.code_point != 0xFFFF);
     FUZZ_CHECK(step.code_point >= 0x20 || step.code_point == U'\t' || step.code_point == U'\n' ||
                step.code_point == U'\r');
@@ -85,7 +85,7 @@ void CheckClean(std::string_view text, std::size_t limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  CheckClean(bytes, vq::workbook::kCellTextLimit);
+  CheckClean(bytes, vq::workbook::writing::kCellTextLimit);
   CheckClean(bytes, size / 2);
 
   const std::vector<OutSheet> sheets = SheetsOf(bytes);

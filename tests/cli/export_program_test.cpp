@@ -114,7 +114,9 @@ TEST(CliExport, WhatCannotBeUsedIsSaidAndNoWorkbookIsLeft) {
 #ifndef _WIN32
     EXPECT_NE(ran.err.find(c.said), std::string::npos) << ran.err;
 #endif
-    if (!c.book.empty()) EXPECT_FALSE(std::filesystem::exists(folder / c.book));
+    if (!c.book.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(folder / c.book));
+    }
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.xlsx"));
   // Nothing half-written is left beside the workbook that could not be.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 std::string ColumnName(std::size_t index) {
   constexpr std::size_t kLetters = 26;
@@ -19,4 +19,4 @@ std::string CellName(std::size_t column, std::size_t row) {
   return ColumnName(column) + std::to_string(row);
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

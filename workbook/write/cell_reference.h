@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 // The column at `index`, counting from 0: 0 is "A", 25 "Z", 26 "AA".
 [[nodiscard]] std::string ColumnName(std::size_t index);
@@ -12,4 +12,4 @@ namespace vq::workbook {
 // The cell of column `column` (from 0) in row `row` (from 1), e.g. "C4".
 [[nodiscard]] std::string CellName(std::size_t column, std::size_t row);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

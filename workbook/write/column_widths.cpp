@@ -5,7 +5,7 @@
 
 #include "workbook/write/utf8_walk.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 struct Range {
@@ -60,4 +60,4 @@ double ColumnWidth(std::size_t widest_columns) {
                     kWidestColumn);
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 inline constexpr double kNarrowestColumn = 8;
 inline constexpr double kWidestColumn = 60;
@@ -16,4 +16,4 @@ inline constexpr double kWidestColumn = 60;
 // for the filter button, bounded to kNarrowestColumn..kWidestColumn.
 [[nodiscard]] double ColumnWidth(std::size_t widest_columns);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

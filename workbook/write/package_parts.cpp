@@ -3,7 +3,7 @@
 #include "workbook/write/xml_parts.h"
 #include "workbook/write/xml_text.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 constexpr std::string_view kPackageRelationships =
@@ -132,4 +132,4 @@ std::string WorkbookXml(const std::vector<SheetEntry>& sheets) {
          "<definedNames>" + names + "</definedNames></workbook>";
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

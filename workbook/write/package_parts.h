@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 // The path of the sheet at `index` (from 0) in the package: "xl/worksheets/sheet1.xml".
 [[nodiscard]] std::string SheetPath(std::size_t index);
@@ -26,4 +26,4 @@ struct SheetEntry {
 // spreadsheet names the area of a sheet's filter.
 [[nodiscard]] std::string WorkbookXml(const std::vector<SheetEntry>& sheets);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -3,7 +3,7 @@
 #include "workbook/write/xml_parts.h"
 #include "workbook/write/xml_text.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 // Leading or trailing white space, or a line break, is kept only where the text says so.
@@ -40,4 +40,4 @@ std::string SharedStrings::Xml() const {
   return xml;
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 class SharedStrings {
  public:
@@ -22,4 +22,4 @@ class SharedStrings {
   std::size_t uses_ = 0;
 };
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -7,7 +7,7 @@
 #include "workbook/write/utf8_walk.h"
 #include "workbook/write/xml_text.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 constexpr std::string_view kForbidden = "[]:*?/\\";
@@ -73,4 +73,4 @@ std::vector<std::string> CleanSheetNames(const std::vector<std::string>& names) 
   return cleaned;
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

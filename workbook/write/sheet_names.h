@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 inline constexpr std::size_t kSheetNameLimit = 31;
 
@@ -14,4 +14,4 @@ inline constexpr std::size_t kSheetNameLimit = 31;
 // reserved "History" gets " (2)", " (3)"... within the 31 characters.
 [[nodiscard]] std::vector<std::string> CleanSheetNames(const std::vector<std::string>& names);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -14,7 +14,7 @@
 #include "workbook/write/xml_parts.h"
 #include "workbook/write/xml_text.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 // A cell as written: its value's XML and what the column's width is measured by.
@@ -171,4 +171,4 @@ std::string SheetXml(const OutSheet& sheet, bool selected, SharedStrings& string
          " footer=\"0.3\"/></worksheet>";
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

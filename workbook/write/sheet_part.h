@@ -8,7 +8,7 @@
 #include "workbook/write/shared_strings.h"
 #include "workbook/write/workbook_writer.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 // The spreadsheet's grid: rows and columns beyond it are left out.
 inline constexpr std::size_t kMaxRows = 1048576;
@@ -33,4 +33,4 @@ struct SheetExtent {
 // A number as <v> holds it: the shortest text that reads back as the same double.
 [[nodiscard]] std::string NumberText(double number);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

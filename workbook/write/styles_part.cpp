@@ -2,7 +2,7 @@
 
 #include "workbook/write/xml_parts.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 std::string StylesXml() {
   // Fonts: 0 the default, 1 bold (the header), 2 red (marked cells). Fills: the two every
@@ -41,4 +41,4 @@ std::string StylesXml() {
          std::string(kTimeFormat) + "\"/></numFmts>" + std::string(kBody) + "</styleSheet>";
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 // Indexes into cellXfs, in the order StylesXml writes them.
 enum class CellStyle {
@@ -22,4 +22,4 @@ inline constexpr std::string_view kTimeFormat = "yyyy-mm-dd hh:mm";
 
 [[nodiscard]] std::string StylesXml();
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -1,6 +1,6 @@
 #include "workbook/write/time_serial.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 bool IsLeapYear(int year) {
@@ -47,4 +47,4 @@ std::optional<double> TimeSerial(const CivilTime& time) {
   return static_cast<double>(days) + seconds / kSecondsPerDay;
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

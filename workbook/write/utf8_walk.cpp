@@ -1,6 +1,6 @@
 #include "workbook/write/utf8_walk.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 CodePointStep NextCodePoint(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
@@ -42,4 +42,4 @@ CodePointStep NextCodePoint(std::string_view text, std::size_t at) {
   return {value, length, true};
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 struct CodePointStep {
   char32_t code_point = 0;  // U+FFFD where the bytes are not valid UTF-8
@@ -16,4 +16,4 @@ struct CodePointStep {
 // U+10FFFF are invalid and take one byte.
 [[nodiscard]] CodePointStep NextCodePoint(std::string_view text, std::size_t at);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

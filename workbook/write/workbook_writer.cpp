@@ -9,6 +9,8 @@
 namespace vq::workbook {
 
 std::string WriteWorkbook(const std::vector<OutSheet>& sheets) {
+  // The parts' writers; the reader has a zip and shared strings of its own.
+  using namespace writing;  // NOLINT(google-build-using-namespace)
   // A workbook holds at least one sheet.
   const std::vector<OutSheet> one_empty_sheet(1);
   const std::vector<OutSheet>& written = sheets.empty() ? one_empty_sheet : sheets;

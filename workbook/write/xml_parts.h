@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 inline constexpr std::string_view kXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -12,4 +12,4 @@ inline constexpr std::string_view kMainNamespace =
 inline constexpr std::string_view kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -2,7 +2,7 @@
 
 #include "workbook/write/utf8_walk.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 bool AllowedInXml(char32_t c) {
@@ -112,4 +112,4 @@ std::string EscapeCellText(std::string_view clean_text) {
   return EscapeXml(guarded);
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 // The most characters a cell shows, counted in UTF-16 units as the spreadsheet counts them.
 inline constexpr std::size_t kCellTextLimit = 32767;
@@ -28,4 +28,4 @@ inline constexpr std::size_t kCellTextLimit = 32767;
 // an underscore that would start one is itself escaped (as "_x005F_"), then XML escaping.
 [[nodiscard]] std::string EscapeCellText(std::string_view clean_text);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

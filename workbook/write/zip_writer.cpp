@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
@@ -141,4 +141,4 @@ std::optional<std::string> WriteZip(const std::vector<ZipEntry>& entries) {
   return archive;
 }
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

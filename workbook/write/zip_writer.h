@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 
 struct ZipEntry {
   std::string name;  // a path inside the archive, '/' between folders, ASCII
@@ -18,4 +18,4 @@ struct ZipEntry {
 // fails.
 [[nodiscard]] std::optional<std::string> WriteZip(const std::vector<ZipEntry>& entries);
 
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

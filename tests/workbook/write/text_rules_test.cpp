@@ -9,7 +9,7 @@
 #include "workbook/write/sheet_names.h"
 #include "workbook/write/xml_text.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 struct TextCase {
@@ -142,4 +142,4 @@ TEST(SheetNames, CleanedToWhatTheSpreadsheetAccepts) {
 }
 
 }  // namespace
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

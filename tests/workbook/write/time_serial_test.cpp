@@ -8,7 +8,7 @@
 #include "workbook/write/sheet_part.h"
 #include "workbook/write/time_serial.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 TEST(TimeSerial, KnownDatesAndTimes) {
@@ -65,4 +65,4 @@ TEST(NumberText, ShortestFormThatReadsBackTheSame) {
 }
 
 }  // namespace
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing

@@ -14,7 +14,7 @@
 #include "unzip_for_test.h"
 #include "workbook/write/zip_writer.h"
 
-namespace vq::workbook {
+namespace vq::workbook::writing {
 namespace {
 
 using test::EntryData;
@@ -113,4 +113,4 @@ TEST(ZipWriter, TooManyEntriesGiveNothing) {
 }
 
 }  // namespace
-}  // namespace vq::workbook
+}  // namespace vq::workbook::writing
