@@ -111,7 +111,12 @@ ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minu
   daily.list = AbsoluteListPath(list_path_utf8);
   RobotToKeep keep = RobotFor(daily.list, robot);
   if (!keep.refusal.Empty()) {
+    // What was chosen stays in the boxes, to be put right.
     ScheduleShown shown = LookUpSchedule(daily.list);
+    shown.hour = hour;
+    shown.minute = minute;
+    shown.recheck_days = recheck_days;
+    shown.robot_address = Utf8ToGbk(robot.address);
     shown.said = std::move(keep.refusal);
     return shown;
   }

@@ -59,6 +59,8 @@ TEST_F(ListSchedule, ChecksTheRobotThenKeepsItApartFromTheCommandLine) {
   for (const Refused& r : refused) {
     const ScheduleShown shown = Save(r.robot);
     EXPECT_FALSE(shown.scheduled);
+    EXPECT_EQ(shown.robot_address, Text(r.robot.address));  // kept in its box, to be put right
+    EXPECT_EQ(shown.hour, 7);
     EXPECT_TRUE(GbkToUtf8(shown.said).starts_with(GbkToUtf8(r.said))) << GbkToUtf8(shown.said);
     EXPECT_FALSE(fs::exists(folder_ / "table"));
   }
