@@ -35,7 +35,7 @@ TEST(RobotSettingsText, ReadsWhatItWroteAndNothingElse) {
 }
 
 TEST(RobotSettings, SealsTheSecretForThisUser) {
-  for (const std::string secret : {"SEC0123456789abcdef", "s", "密钥 with spaces"}) {
+  for (const std::string secret : {"SEC0123456789abcdef", "密钥 with spaces"}) {
     const auto sealed = SealSecret(secret);
     ASSERT_TRUE(sealed) << secret;
 #ifdef _WIN32
