@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "batch_window/private_files.h"
 #include "list_engine/rounds.h"
 #include "query/query_exchange.h"
 
@@ -25,7 +26,8 @@ constexpr std::string_view kHelp =
     "  --notify-webhook URL    with --unattended: post the run's news (plates that rose or\n"
     "                          failed) to this 企业微信, 钉钉 or 飞书 group robot; its signing\n"
     "                          secret from the environment variable "
-    "VIOLATION_QUERY_WEBHOOK_SECRET\n"
+    "VIOLATION_QUERY_WEBHOOK_SECRET; without this option, the robot\n"
+    "                          saved for the list in the window's 定时查询 dialog\n"
     "  -h, --help              show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -100,6 +102,7 @@ std::variant<BatchWindowSetup, ArgumentsExit> ReadBatchArguments(
   if (setup.recheck_after && !setup.unattended) return Usage("--recheck-after needs --unattended");
   if (setup.notify_robot && !setup.unattended) return Usage("--notify-webhook needs --unattended");
   if (!lists.empty()) setup.list_path = lists.front();
+  if (setup.unattended) setup.settings_folder = UserSettingsFolder();
   return setup;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,6 +22,9 @@ struct BatchWindowSetup {
   list::Pacing pacing;  // unattended: the engine's, as the window's boxes start with
   // Unattended: the office robot told of the run's news (its secret from the environment).
   std::optional<notify::RobotAddress> notify_robot;
+  // Unattended, without notify_robot: where this user's settings keep the robot saved for the
+  // list (UserSettingsFolder); empty: none is looked for.
+  std::filesystem::path settings_folder;
 };
 
 // Help, or a usage error: what to show and the exit code.

@@ -176,9 +176,10 @@ void BatchSession::StartRun(RunPick pick) {
   ShowAll();
 }
 
-void BatchSession::SaveSchedule(int hour, int minute, int recheck_days) {
-  ScheduleAside([hour, minute, recheck_days, host = service_host_](const std::string& list) {
-    return batch::SaveSchedule(list, hour, minute, recheck_days, host);
+void BatchSession::SaveSchedule(int hour, int minute, int recheck_days, RobotChoice robot) {
+  ScheduleAside([hour, minute, recheck_days, host = service_host_,
+                 robot = std::move(robot)](const std::string& list) {
+    return batch::SaveSchedule(list, hour, minute, recheck_days, host, robot);
   });
 }
 

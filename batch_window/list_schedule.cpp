@@ -1,9 +1,15 @@
 #include "batch_window/list_schedule.h"
 
 #include <filesystem>
+#include <optional>
+#include <variant>
 
 #include "batch_window/batch_texts.h"
+#include "batch_window/private_files.h"
+#include "batch_window/robot_settings.h"
 #include "batch_window/run_log_file.h"
+#include "batch_window/schedule_robot_texts.h"
+#include "notify/robot_address.h"
 #include "schedule/user_scheduler.h"
 #include "text/gbk_utf8.h"
 
@@ -11,17 +17,6 @@ namespace vq::batch {
 namespace {
 
 using schedule::SchedulerResult;
-
-// The list's absolute path, as the scheduler names its run.
-std::string AbsoluteList(const std::string& list_path_utf8) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path path =
-      fs::absolute(fs::path(std::u8string(list_path_utf8.begin(), list_path_utf8.end())), error);
-  const std::u8string absolute =
-      (error ? fs::path(list_path_utf8) : path).lexically_normal().u8string();
-  return {absolute.begin(), absolute.end()};
-}
 
 // What a scheduler that did not do as asked said, in the window's words.
 Text NotDoneText(const SchedulerResult& result, const schedule::Schedule& daily) {
@@ -37,10 +32,28 @@ Text LastRunText(const std::string& list) {
   return entry ? LastUnattendedText(*entry) : NeverRunText();
 }
 
-// The dialog's state and last run for `list` (absolute), from the scheduler's listing.
+bool Exists(const std::string& path_utf8) {
+  std::error_code error;
+  return std::filesystem::exists(
+      std::filesystem::path(std::u8string(path_utf8.begin(), path_utf8.end())), error);
+}
+
+// What is wrong with a listed schedule: the program it starts or its list is gone.
+std::optional<Text> Broken(const schedule::ListedSchedule& listed) {
+  if (!listed.program.empty() && !Exists(listed.program)) return BrokenProgramText();
+  if (!Exists(listed.list)) return BrokenListText();
+  return std::nullopt;
+}
+
+// The dialog's state and last run for `list` (absolute), from the scheduler's listing, and the
+// robot saved for it.
 ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& listing) {
   ScheduleShown shown;
   shown.last_run = LastRunText(list);
+  if (const auto robot = LoadRobotSettings(UserSettingsFolder(), list)) {
+    shown.robot_address = Utf8ToGbk(robot->address);
+    shown.secret_saved = !robot->secret.empty();
+  }
   if (listing.schedules.empty()) {
     shown.state = listing.result.kind == SchedulerResult::Kind::kNoScheduler ? NoSchedulerHereText()
                                                                              : NotScheduledText();
@@ -51,20 +64,62 @@ ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& li
   shown.hour = listed.time.hour;
   shown.minute = listed.time.minute;
   shown.state = ScheduledText(Text(schedule::ShownTime(listed.time)), Utf8ToGbk(listed.where));
+  if (auto broken = Broken(listed)) {
+    shown.broken = true;
+    shown.state = std::move(*broken);
+  }
   return shown;
+}
+
+// The robot to keep for `list` as the dialog chose it: nothing for none; the refusal, in the
+// window's words, for an address of no known robot or a signing robot with no secret.
+struct RobotToKeep {
+  std::optional<RobotSettings> robot;
+  Text refusal;
+};
+
+RobotToKeep RobotFor(const std::string& list, const RobotChoice& choice) {
+  if (choice.address.empty()) return {};
+  auto read = notify::ReadRobotAddress(choice.address);
+  if (const auto* refused = std::get_if<notify::AddressRefusal>(&read)) {
+    return {std::nullopt, RobotRefusedText(Utf8ToGbk(refused->reason))};
+  }
+  const notify::Robot robot = std::get<notify::RobotAddress>(read).robot;
+  RobotSettings kept{choice.address, choice.secret};
+  if (robot == notify::Robot::kWeCom) {
+    kept.secret.clear();  // 企业微信 signs nothing
+  } else if (kept.secret.empty()) {
+    const auto saved = LoadRobotSettings(UserSettingsFolder(), list);
+    if (saved) kept.secret = saved->secret;
+    if (kept.secret.empty()) {
+      return {std::nullopt, RobotNeedsSecretText(Utf8ToGbk(std::string(notify::RobotName(robot))))};
+    }
+  }
+  return {std::move(kept), {}};
 }
 
 }  // namespace
 
 ScheduleShown LookUpSchedule(const std::string& list_path_utf8) {
-  const std::string list = AbsoluteList(list_path_utf8);
+  const std::string list = AbsoluteListPath(list_path_utf8);
   return Shown(list, schedule::ScheduleOfList(list));
 }
 
 ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minute,
-                           int recheck_days, const std::string& service) {
+                           int recheck_days, const std::string& service, const RobotChoice& robot) {
   schedule::Schedule daily;
-  daily.list = AbsoluteList(list_path_utf8);
+  daily.list = AbsoluteListPath(list_path_utf8);
+  RobotToKeep keep = RobotFor(daily.list, robot);
+  if (!keep.refusal.Empty()) {
+    // What was chosen stays in the boxes, to be put right.
+    ScheduleShown shown = LookUpSchedule(daily.list);
+    shown.hour = hour;
+    shown.minute = minute;
+    shown.recheck_days = recheck_days;
+    shown.robot_address = Utf8ToGbk(robot.address);
+    shown.said = std::move(keep.refusal);
+    return shown;
+  }
   daily.time = {hour, minute};
   daily.recheck_days = recheck_days;
   daily.service = service;
@@ -86,12 +141,27 @@ ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minu
   shown.state = ScheduledText(time, Utf8ToGbk(result.where));
   shown.last_run = LastRunText(daily.list);
   shown.said = ScheduleSavedText(time, recheck_days);
+  const std::filesystem::path settings = UserSettingsFolder();
+  if (keep.robot) {
+    if (auto not_saved = SaveRobotSettings(settings, daily.list, *keep.robot)) {
+      shown.said = RobotNotSavedText(Utf8ToGbk(*not_saved));
+      return shown;
+    }
+    shown.robot_address = Utf8ToGbk(keep.robot->address);
+    shown.secret_saved = !keep.robot->secret.empty();
+  } else {
+    RemoveRobotSettings(settings, daily.list);
+  }
   return shown;
 }
 
 ScheduleShown RemoveSchedule(const std::string& list_path_utf8) {
-  const std::string list = AbsoluteList(list_path_utf8);
+  const std::string list = AbsoluteListPath(list_path_utf8);
   const SchedulerResult result = schedule::Unregister(list);
+  if (result.kind == SchedulerResult::Kind::kDone ||
+      result.kind == SchedulerResult::Kind::kNotScheduled) {
+    RemoveRobotSettings(UserSettingsFolder(), list);
+  }
   ScheduleShown shown = LookUpSchedule(list);
   switch (result.kind) {
     case SchedulerResult::Kind::kDone:

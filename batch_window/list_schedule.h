@@ -18,17 +18,33 @@ struct ScheduleShown {
   Text state;     // GBK: 已定时：每天 06:30 自动查询（crontab） / 尚未定时。
   Text last_run;  // GBK: 上次自动查询：… / 还没有自动查询过。
   Text said;      // GBK: the answer to the last change; empty when none was made
+  // The scheduler's entry starts a program or names a list that is no longer there: `state`
+  // says which, and saving again (修复) registers this program and list in its place.
+  bool broken = false;
+  Text robot_address;  // GBK: the office robot saved for the list; empty when none is
+  bool secret_saved = false;
   friend bool operator==(const ScheduleShown&, const ScheduleShown&) = default;
 };
 
 // The list's schedule (by its absolute path) as the scheduler holds it, and its last run.
 [[nodiscard]] ScheduleShown LookUpSchedule(const std::string& list_path_utf8);
 
-// Registers the list's daily run at hour:minute, a new round after `recheck_days`, asking
-// `service` (HOST[:PORT]; empty: the program's own); replaces an earlier one.
-[[nodiscard]] ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minute,
-                                         int recheck_days, const std::string& service);
+// The office robot as typed in the dialog (UTF-8): an empty address tells no robot; an empty
+// secret keeps the one saved.
+struct RobotChoice {
+  std::string address;
+  std::string secret;
+};
 
+// Registers the list's daily run at hour:minute, a new round after `recheck_days`, asking
+// `service` (HOST[:PORT]; empty: the program's own); replaces an earlier one, a broken one too.
+// The robot is checked first (an address of no known robot registers nothing), then kept in this
+// user's settings, never in the scheduler's command line.
+[[nodiscard]] ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minute,
+                                         int recheck_days, const std::string& service,
+                                         const RobotChoice& robot);
+
+// Removes the daily run and the robot saved with it.
 [[nodiscard]] ScheduleShown RemoveSchedule(const std::string& list_path_utf8);
 
 }  // namespace vq::batch

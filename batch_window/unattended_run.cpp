@@ -4,10 +4,13 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "batch_window/batch_texts.h"
 #include "batch_window/list_file.h"
+#include "batch_window/robot_settings.h"
 #include "batch_window/run_controller.h"
 #include "batch_window/run_log_file.h"
 #include "batch_window/status_line.h"
@@ -60,11 +63,31 @@ RunEnd RunToEnd(const BatchWindowSetup& setup, RunPlan plan) {
   }
 }
 
+// The office robot to tell and its secret: the one named on the command line, else the one saved
+// for the list. The environment's secret, when set, wins over a saved one.
+struct RobotToTell {
+  notify::RobotAddress address;
+  std::string secret;
+};
+
+std::optional<RobotToTell> RobotOf(const BatchWindowSetup& setup) {
+  std::string secret = notify::SecretFromEnvironment();
+  if (setup.notify_robot) return RobotToTell{*setup.notify_robot, std::move(secret)};
+  std::optional<RobotSettings> saved = LoadRobotSettings(setup.settings_folder, setup.list_path);
+  if (!saved) return std::nullopt;
+  auto read = notify::ReadRobotAddress(saved->address);
+  // An address the dialog never saved (the file changed by hand) tells nobody.
+  auto* address = std::get_if<notify::RobotAddress>(&read);
+  if (address == nullptr) return std::nullopt;
+  return RobotToTell{std::move(*address),
+                     secret.empty() ? std::move(saved->secret) : std::move(secret)};
+}
+
 // The run's news to the office's robot (nothing when it has none): what came of it, for the log.
-std::string TellRobot(const notify::RobotAddress& robot, const RunEnd& end) {
+std::string TellRobot(const RobotToTell& robot, const RunEnd& end) {
   const notify::NewsOutcome outcome =
-      notify::SendRoundNews(robot, notify::SecretFromEnvironment(), end.asked, end.round);
-  const Text name = Utf8ToGbk(std::string(notify::RobotName(robot.robot)));
+      notify::SendRoundNews(robot.address, robot.secret, end.asked, end.round);
+  const Text name = Utf8ToGbk(std::string(notify::RobotName(robot.address.robot)));
   switch (outcome.kind) {
     case notify::NewsOutcome::Kind::kNoNews:
       return {};
@@ -141,8 +164,8 @@ UnattendedOutcome RunUnattended(const BatchWindowSetup& setup) {
         {said, " ", SkippedLinesText(static_cast<std::int64_t>(opened.list.problems.size()))});
   }
   entry.text = GbkToUtf8(said);
-  if (setup.notify_robot && end.kind == RunEnd::Kind::kFinished) {
-    entry.text += TellRobot(*setup.notify_robot, end);
+  if (end.kind == RunEnd::Kind::kFinished) {
+    if (const auto robot = RobotOf(setup)) entry.text += TellRobot(*robot, end);
   }
   AppendRunLog(log, entry);
   UnattendedOutcome outcome{kExitDone, NewsOfRun(end.asked)};

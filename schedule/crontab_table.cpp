@@ -22,6 +22,17 @@ std::optional<DailyTime> JobTime(std::string_view job) {
   return ReadDailyTime(hour + ":" + (minute.size() == 1 ? "0" : "") + minute);
 }
 
+// What follows the job's five time fields.
+std::string_view JobCommand(std::string_view job) {
+  std::size_t at = 0;
+  for (int field = 0; field < 5; ++field) {
+    at = job.find(' ', at);
+    if (at == std::string_view::npos) return {};
+    ++at;
+  }
+  return job.substr(at);
+}
+
 std::string Joined(const std::vector<std::string_view>& lines) {
   std::string table;
   for (const std::string_view line : lines) (table += line) += '\n';
@@ -42,6 +53,26 @@ std::string CronQuoted(std::string_view word) {
     }
   }
   return quoted + "'";
+}
+
+std::optional<std::string> CronUnquoted(std::string_view text) {
+  constexpr std::string_view kQuote = "'\\''";
+  if (!text.starts_with('\'')) return std::nullopt;
+  std::string word;
+  for (std::size_t i = 1; i < text.size();) {
+    if (text.substr(i, 2) == "\\%") {
+      word += '%';
+      i += 2;
+    } else if (text.substr(i, kQuote.size()) == kQuote) {
+      word += '\'';
+      i += kQuote.size();
+    } else if (text[i] == '\'') {
+      return word;
+    } else {
+      word += text[i++];
+    }
+  }
+  return std::nullopt;  // never closed
 }
 
 std::string CrontabEntry(const Schedule& schedule) {
@@ -84,7 +115,8 @@ std::vector<ListedSchedule> CrontabEntries(std::string_view table) {
     if (colon == std::string_view::npos) continue;
     const std::string_view list = lines[i].substr(colon + 2);
     if (const std::optional<DailyTime> time = JobTime(lines[i + 1])) {
-      entries.push_back({ScheduleName(list), std::string(list), *time, "crontab"});
+      entries.push_back({ScheduleName(list), std::string(list), *time, "crontab",
+                         CronUnquoted(JobCommand(lines[i + 1])).value_or("")});
     }
   }
   return entries;

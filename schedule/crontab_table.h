@@ -3,6 +3,7 @@
 // Portable.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace vq::schedule {
 // written \% (cron turns a bare % into a line end).
 [[nodiscard]] std::string CronQuoted(std::string_view word);
 
+// The first word of `text` as CronQuoted wrote it; nothing when it is not such a word.
+[[nodiscard]] std::optional<std::string> CronUnquoted(std::string_view text);
+
 // "# 违章批量查询 1a2b3c4d: /home/u/fleet.txt\n30 6 * * * '/usr/bin/...' '--unattended' ...\n"
 [[nodiscard]] std::string CrontabEntry(const Schedule& schedule);
 
@@ -28,7 +32,7 @@ namespace vq::schedule {
 // Whether `table` holds an entry of `list`.
 [[nodiscard]] bool HasEntry(std::string_view table, std::string_view list);
 
-// Every entry of ours in `table`.
+// Every entry of ours in `table`, with the program its job starts.
 [[nodiscard]] std::vector<ListedSchedule> CrontabEntries(std::string_view table);
 
 }  // namespace vq::schedule

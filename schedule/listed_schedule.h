@@ -11,7 +11,8 @@ struct ListedSchedule {
   std::string name;  // ScheduleName of its list
   std::string list;  // the list's absolute path
   DailyTime time;
-  std::string where;  // where it is registered, in words: "crontab", a unit file's path, ...
+  std::string where;    // where it is registered, in words: "crontab", a unit file's path, ...
+  std::string program;  // the program it starts, as registered; empty when it cannot be read
   friend bool operator==(const ListedSchedule&, const ListedSchedule&) = default;
 };
 

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kListKey = "# List: ";
 constexpr std::string_view kCalendarKey = "OnCalendar=*-*-* ";
+constexpr std::string_view kExecKey = "ExecStart=";
 
 std::string Header(const Schedule& schedule) {
   return "# Written by violation-query-cli --schedule; scheduling the list again replaces it.\n" +
@@ -45,7 +46,22 @@ std::string ServiceUnit(const Schedule& schedule) {
   for (const std::string& argument : UnattendedArguments(schedule)) {
     exec += " " + SystemdQuoted(argument);
   }
-  return Header(schedule) + "\n[Service]\nType=oneshot\nExecStart=" + exec + "\n";
+  return Header(schedule) + "\n[Service]\nType=oneshot\n" + std::string(kExecKey) + exec + "\n";
+}
+
+std::optional<std::string> ReadServiceProgram(std::string_view text) {
+  const std::optional<std::string_view> exec = ValueAfter(text, kExecKey);
+  if (!exec || !exec->starts_with('"')) return std::nullopt;
+  std::string program;
+  for (std::size_t i = 1; i < exec->size(); ++i) {
+    const char c = (*exec)[i];
+    if (c == '"') return program;
+    const bool escaped = (c == '\\' || c == '%') && i + 1 < exec->size() && (*exec)[i + 1] == c;
+    const bool quote = c == '\\' && i + 1 < exec->size() && (*exec)[i + 1] == '"';
+    if (escaped || quote) ++i;
+    program += (*exec)[i];
+  }
+  return std::nullopt;  // never closed
 }
 
 std::optional<ListedSchedule> ReadTimerUnit(std::string_view text) {
@@ -54,7 +70,7 @@ std::optional<ListedSchedule> ReadTimerUnit(std::string_view text) {
   if (!list || !calendar || !calendar->ends_with(":00")) return std::nullopt;
   const std::optional<DailyTime> time = ReadDailyTime(calendar->substr(0, calendar->size() - 3));
   if (!time) return std::nullopt;
-  return ListedSchedule{ScheduleName(*list), std::string(*list), *time, {}};
+  return ListedSchedule{ScheduleName(*list), std::string(*list), *time, {}, {}};
 }
 
 }  // namespace vq::schedule

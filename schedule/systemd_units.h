@@ -31,6 +31,10 @@ enum class ExecWord { kProgram, kArgument };
 [[nodiscard]] std::string TimerUnit(const Schedule& schedule);
 [[nodiscard]] std::string ServiceUnit(const Schedule& schedule);
 
+// The program of a service unit's ExecStart as SystemdQuoted wrote it; nothing for any other
+// text.
+[[nodiscard]] std::optional<std::string> ReadServiceProgram(std::string_view text);
+
 // The list and time of a timer unit of ours; nothing for any other text.
 [[nodiscard]] std::optional<ListedSchedule> ReadTimerUnit(std::string_view text);
 

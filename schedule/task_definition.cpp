@@ -88,7 +88,7 @@ std::optional<ListedSchedule> ReadTaskDescription(std::string_view description) 
   const std::optional<DailyTime> time = ReadDailyTime(description.substr(0, 5));
   if (!time || !description.substr(5).starts_with(kDescriptionList)) return std::nullopt;
   const std::string_view list = description.substr(5 + kDescriptionList.size());
-  return ListedSchedule{ScheduleName(list), std::string(list), *time, {}};
+  return ListedSchedule{ScheduleName(list), std::string(list), *time, {}, {}};
 }
 
 }  // namespace vq::schedule

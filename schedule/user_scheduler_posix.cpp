@@ -122,30 +122,63 @@ SchedulerResult UnregisterTimer(const fs::path& timer, const std::string& unit) 
   return {Kind::kDone, "systemd user timer " + timer.string(), {}};
 }
 
+// Takes the list's crontab entry out, when there is a crontab and it holds one: what a timer
+// replaces, so that the list never runs twice. Nothing when that went well.
+std::optional<SchedulerResult> DropCrontabEntry(const std::string& list, bool& dropped) {
+  dropped = false;
+  if (!FindOnPath("crontab")) return std::nullopt;
+  SchedulerResult refusal;
+  const std::optional<std::string> table = CurrentCrontab(refusal);
+  if (!table) return refusal;
+  if (!HasEntry(*table, list)) return std::nullopt;
+  const SchedulerResult written = WriteCrontab(WithoutEntry(*table, list));
+  if (written.kind != Kind::kDone) return written;
+  dropped = true;
+  return std::nullopt;
+}
+
 }  // namespace
 
 SchedulerResult Register(const Schedule& schedule) {
-  if (UserManagerRuns()) return RegisterTimer(schedule);
+  const std::string unit = UnitName(schedule.list);
+  if (UserManagerRuns()) {
+    const SchedulerResult registered = RegisterTimer(schedule);
+    if (registered.kind != Kind::kDone) return registered;
+    bool dropped = false;
+    if (auto failed = DropCrontabEntry(schedule.list, dropped)) return *failed;
+    return registered;
+  }
   if (!FindOnPath("crontab")) return {Kind::kNoScheduler, {}, {}};
   SchedulerResult refusal;
   const std::optional<std::string> table = CurrentCrontab(refusal);
   if (!table) return refusal;
-  return WriteCrontab(WithEntry(*table, schedule));
+  const SchedulerResult written = WriteCrontab(WithEntry(*table, schedule));
+  // A timer written while a user manager ran would run the list a second time.
+  const fs::path timer = UnitFolder() / (unit + ".timer");
+  std::error_code error;
+  if (written.kind == Kind::kDone && fs::exists(timer, error)) {
+    const SchedulerResult removed = UnregisterTimer(timer, unit);
+    if (removed.kind != Kind::kDone) return removed;
+  }
+  return written;
 }
 
 SchedulerResult Unregister(const std::string& list) {
   const std::string unit = UnitName(list);
   const fs::path timer = UnitFolder() / (unit + ".timer");
   std::error_code error;
-  if (fs::exists(timer, error)) return UnregisterTimer(timer, unit);
-  if (!FindOnPath("crontab")) {
-    return {UserManagerRuns() ? Kind::kNotScheduled : Kind::kNoScheduler, {}, {}};
+  SchedulerResult result{Kind::kNotScheduled, {}, {}};
+  if (fs::exists(timer, error)) {
+    result = UnregisterTimer(timer, unit);
+    if (result.kind != Kind::kDone) return result;
   }
-  SchedulerResult refusal;
-  const std::optional<std::string> table = CurrentCrontab(refusal);
-  if (!table) return refusal;
-  if (!HasEntry(*table, list)) return {Kind::kNotScheduled, {}, {}};
-  return WriteCrontab(WithoutEntry(*table, list));
+  if (!FindOnPath("crontab") && result.kind == Kind::kNotScheduled && !UserManagerRuns()) {
+    return {Kind::kNoScheduler, {}, {}};
+  }
+  bool dropped = false;
+  if (auto failed = DropCrontabEntry(list, dropped)) return *failed;
+  if (dropped) return {Kind::kDone, "crontab", {}};
+  return result;
 }
 
 ScheduleListing ListSchedules() {
@@ -159,6 +192,8 @@ ScheduleListing ListSchedules() {
     if (!file.starts_with(kUnitPrefix) || entry.path().extension() != ".timer") continue;
     if (auto listed = ReadTimerUnit(ReadText(entry.path()))) {
       listed->where = "systemd user timer " + entry.path().string();
+      const fs::path service = fs::path(entry.path()).replace_extension(".service");
+      listed->program = ReadServiceProgram(ReadText(service)).value_or("");
       listing.schedules.push_back(std::move(*listed));
     }
   }

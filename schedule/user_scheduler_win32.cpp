@@ -140,6 +140,24 @@ struct Done {
   SchedulerResult result;
 };
 
+// The program the task's first action starts; empty when it has none that starts one.
+std::string ExecPath(ITaskDefinition& definition) {
+  IActionCollection* actions = nullptr;
+  if (FAILED(definition.get_Actions(&actions))) return {};
+  const UniqueCom<IActionCollection> owned_actions(actions);
+  IAction* action = nullptr;
+  if (FAILED(actions->get_Item(1, &action))) return {};
+  const UniqueCom<IAction> owned_action(action);
+  IExecAction* exec = nullptr;
+  if (FAILED(action->QueryInterface(IID_IExecAction, reinterpret_cast<void**>(&exec)))) return {};
+  const UniqueCom<IExecAction> owned_exec(exec);
+  BSTR path = nullptr;
+  if (FAILED(exec->get_Path(&path))) return {};
+  std::string program = Utf8Of(path);
+  SysFreeString(path);
+  return program;
+}
+
 // The listing's entry of one registered task, when it is ours.
 std::optional<ListedSchedule> ListedTask(IRegisteredTask& task) {
   BSTR name = nullptr;
@@ -157,7 +175,10 @@ std::optional<ListedSchedule> ListedTask(IRegisteredTask& task) {
   if (FAILED(info->get_Description(&description))) return std::nullopt;
   std::optional<ListedSchedule> listed = ReadTaskDescription(Utf8Of(description));
   SysFreeString(description);
-  if (listed) listed->where = std::string(kWhere) + task_name;
+  if (listed) {
+    listed->where = std::string(kWhere) + task_name;
+    listed->program = ExecPath(*definition);
+  }
   return listed;
 }
 

@@ -1,9 +1,12 @@
-// The 定时查询 dialog on Qt: the list's daily run, its time and the days before a new round, its
-// last run, and 保存, 取消定时, 关闭. What they do is the session's.
+// The 定时查询 dialog on Qt: the list's daily run, its time and the days before a new round, the
+// office robot told of its news (address and signing secret, the secret never shown), its last
+// run, and 保存, 取消定时, 关闭; for a broken schedule 修复 and 删除. What they do is the
+// session's.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -22,6 +25,7 @@ class ScheduleDialog final : public QDialog {
 
  private:
   void Busy();  // a change is under way: nothing more until it is shown
+  void Save();
 
   BatchSession& session_;
   QLabel* state_ = nullptr;
@@ -29,7 +33,10 @@ class ScheduleDialog final : public QDialog {
   QLabel* said_ = nullptr;
   QTimeEdit* time_ = nullptr;
   QSpinBox* days_ = nullptr;
+  QLineEdit* robot_address_ = nullptr;
+  QLineEdit* robot_secret_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* repair_ = nullptr;
   QPushButton* remove_ = nullptr;
 };
 

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "batch_window/batch_texts.h"
+#include "batch_window/schedule_robot_texts.h"
 #include "batch_window/win32/batch_layout.h"
 #include "batch_window/win32/box_window.h"
 #include "batch_window/win32/message_font.h"
+#include "list_engine/wide_text_win32.h"
 #include "ui/win32/gbk_wide.h"
 
 namespace vq::batch {
@@ -44,6 +46,7 @@ OpenBox* BoxOf(HWND window) {
 
 void SetBusy(HWND window, bool busy, bool scheduled) {
   EnableWindow(GetDlgItem(window, kSaveScheduleId), busy ? FALSE : TRUE);
+  EnableWindow(GetDlgItem(window, kRepairScheduleId), busy ? FALSE : TRUE);
   EnableWindow(GetDlgItem(window, kRemoveScheduleId), busy || !scheduled ? FALSE : TRUE);
 }
 
@@ -70,19 +73,29 @@ void LayOut(HWND window) {
                line, TRUE);
     y += line + s(kBoxGap);
   };
+  // A label on a line of its own over a box as wide as the dialog.
+  const auto place_wide = [&](int id) {
+    MoveWindow(GetDlgItem(window, id + 100), s(kBoxMargin), y, inner, measure.line_height, TRUE);
+    y += measure.line_height + s(3);
+    MoveWindow(GetDlgItem(window, id), s(kBoxMargin), y, inner, line, TRUE);
+    y += line + s(kBoxGap);
+  };
   place_text(kScheduleStateId);
   place_text(kScheduleLastRunId);
   place_choice(kScheduleTimeId + 100, kScheduleTimeId);
   place_choice(kRecheckDaysId + 100, kRecheckDaysId);
+  place_wide(kRobotAddressId);
+  place_wide(kRobotSecretId);
   SendMessageW(GetDlgItem(window, kRecheckDaysArrowsId), UDM_SETBUDDY,
                reinterpret_cast<WPARAM>(GetDlgItem(window, kRecheckDaysId)), 0);
   place_text(kScheduleSaidId);
   int right = s(kBoxMargin) + inner;
-  for (const auto& [id, text] : {std::pair{IDCANCEL, CloseScheduleText()},
-                                 std::pair{kRemoveScheduleId, RemoveScheduleText()},
-                                 std::pair{kSaveScheduleId, SaveScheduleText()}}) {
-    const int width = std::max(s(75), measure.text_width(text) + s(24));
-    MoveWindow(GetDlgItem(window, id), right - width, y, width, line, TRUE);
+  for (const int id : {IDCANCEL, kRemoveScheduleId, kSaveScheduleId, kRepairScheduleId}) {
+    HWND button = GetDlgItem(window, id);
+    // Its own style, not IsWindowVisible: the box itself is hidden at its first layout.
+    if ((GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE) == 0) continue;
+    const int width = std::max(s(75), measure.text_width(GbkFromWide(TextOf(button))) + s(24));
+    MoveWindow(button, right - width, y, width, line, TRUE);
     right -= width + s(kBoxGap);
   }
   y += line + s(kBoxMargin);
@@ -101,14 +114,18 @@ void Save(HWND window) {
                                     reinterpret_cast<LPARAM>(&failed)));
   if (failed) return;
   SetBusy(window, true, false);
-  BoxOf(window)->session.SaveSchedule(time.wHour, time.wMinute, days);
+  RobotChoice robot{list::Utf8FromWide(TextOf(GetDlgItem(window, kRobotAddressId))),
+                    list::Utf8FromWide(TextOf(GetDlgItem(window, kRobotSecretId)))};
+  BoxOf(window)->session.SaveSchedule(time.wHour, time.wMinute, days, std::move(robot));
 }
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   try {
     switch (message) {
       case WM_COMMAND:
-        if (LOWORD(wparam) == kSaveScheduleId && HIWORD(wparam) == BN_CLICKED) {
+        // 修复 saves the same choices: this program and this list in place of the broken ones.
+        if ((LOWORD(wparam) == kSaveScheduleId || LOWORD(wparam) == kRepairScheduleId) &&
+            HIWORD(wparam) == BN_CLICKED) {
           Save(window);
           return 0;
         }
@@ -174,8 +191,15 @@ HWND OpenScheduleBox(HWND owner, BatchSession& session) {
                font),
       BoxChild(window, UPDOWN_CLASSW, L"", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0,
                kRecheckDaysArrowsId, font),
+      label(kRobotAddressId, RobotAddressLabel()),
+      BoxChild(window, L"Edit", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kRobotAddressId,
+               font),
+      label(kRobotSecretId, RobotSecretLabel()),
+      BoxChild(window, L"Edit", L"", WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, WS_EX_CLIENTEDGE,
+               kRobotSecretId, font),
       text(kScheduleSaidId),
       button(kSaveScheduleId, SaveScheduleText(), BS_DEFPUSHBUTTON),
+      button(kRepairScheduleId, RepairScheduleText(), BS_PUSHBUTTON),
       button(kRemoveScheduleId, RemoveScheduleText(), BS_PUSHBUTTON),
       button(IDCANCEL, CloseScheduleText(), BS_PUSHBUTTON),
   };
@@ -186,6 +210,7 @@ HWND OpenScheduleBox(HWND owner, BatchSession& session) {
   SendMessageW(GetDlgItem(window, kScheduleTimeId), DTM_SETFORMATW, 0,
                reinterpret_cast<LPARAM>(L"HH:mm"));
   SendMessageW(GetDlgItem(window, kRecheckDaysArrowsId), UDM_SETRANGE32, 1, kMostRecheckDays);
+  ShowWindow(GetDlgItem(window, kRepairScheduleId), SW_HIDE);
   SetBusy(window, true, false);
   LayOut(window);
   SendMessageW(window, DM_SETDEFID, kSaveScheduleId, 0);
@@ -209,6 +234,15 @@ void ShowInScheduleBox(HWND box, const ScheduleShown& shown) {
   SendMessageW(GetDlgItem(box, kScheduleTimeId), DTM_SETSYSTEMTIME, GDT_VALID,
                reinterpret_cast<LPARAM>(&time));
   SendMessageW(GetDlgItem(box, kRecheckDaysArrowsId), UDM_SETPOS32, 0, shown.recheck_days);
+  SetWindowTextW(GetDlgItem(box, kRobotAddressId), WideFromGbk(shown.robot_address).c_str());
+  HWND secret = GetDlgItem(box, kRobotSecretId);
+  SetWindowTextW(secret, L"");
+  const std::wstring saved = shown.secret_saved ? WideFromGbk(SecretSavedText()) : std::wstring();
+  SendMessageW(secret, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(saved.c_str()));
+  ShowWindow(GetDlgItem(box, kRepairScheduleId), shown.broken ? SW_SHOW : SW_HIDE);
+  SetWindowTextW(
+      GetDlgItem(box, kRemoveScheduleId),
+      WideFromGbk(shown.broken ? RemoveBrokenScheduleText() : RemoveScheduleText()).c_str());
   SetBusy(box, false, shown.scheduled);
   LayOut(box);
 }

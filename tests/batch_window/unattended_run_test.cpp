@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "batch_window/list_file.h"
+#include "batch_window/robot_settings.h"
 #include "batch_window/run_log_file.h"
 #include "list_engine/input/answered_records.h"
 #include "notify/robot_address.h"
@@ -132,6 +133,31 @@ TEST(UnattendedRun, TellsTheOfficeRobotOfItsNewsAndLogsWhatCameOfIt) {
     EXPECT_NE(entry.text.find(Utf8(r.logged)), std::string::npos) << entry.text;
     EXPECT_EQ(entry.text.find("key=K"), std::string::npos) << entry.text;
   }
+}
+
+TEST(UnattendedRun, TellsTheRobotSavedForTheListSignedWithItsSecret) {
+  Fixture f;
+  BatchWindowSetup setup = f.Setup(u8"京A00001\n京N00002\n");
+  test::LoopbackServer robot(
+      test::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 27\r\nConnection: close\r\n\r\n"
+                   R"({"errcode":0,"errmsg":"ok"})"});
+  setup.settings_folder = f.folder / "settings";
+  ASSERT_EQ(SaveRobotSettings(setup.settings_folder, setup.list_path,
+                              {robot.Url("/robot/send?access_token=T"), "SEC-secret"}),
+            std::nullopt);
+  EXPECT_EQ(RunUnattended(setup).exit_code, 6);
+  ASSERT_EQ(robot.RequestCount(), 1U);
+  const std::string request = robot.Requests().front();
+  EXPECT_NE(request.find("access_token=T&timestamp="), std::string::npos) << request;
+  EXPECT_NE(request.find("&sign="), std::string::npos) << request;
+  EXPECT_EQ(request.find("SEC-secret"), std::string::npos) << request;
+  EXPECT_NE(f.LastEntry().text.find(Utf8(u8"已发到钉钉群。")), std::string::npos);
+
+  // Another list, with news of its own, has no robot saved: nobody is told.
+  setup.list_path = (f.folder / "vans.txt").string();
+  test::WriteWhole(setup.list_path, std::string(Utf8(u8"京N00003\n")));
+  static_cast<void>(RunUnattended(setup));
+  EXPECT_EQ(robot.RequestCount(), 1U);
 }
 
 TEST(UnattendedRun, AMovedListIsLoggedBesideWhereItWas) {

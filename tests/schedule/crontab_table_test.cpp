@@ -28,7 +28,13 @@ TEST(CrontabTable, QuotesForTheShellAndCron) {
       {"$HOME `x` \"y\"", "'$HOME `x` \"y\"'"},
       {"车队", "'车队'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CronQuoted(c.word), c.quoted) << c.word;
+  for (const Case& c : cases) {
+    EXPECT_EQ(CronQuoted(c.word), c.quoted) << c.word;
+    EXPECT_EQ(CronUnquoted(std::string(c.quoted) + " 'next'"), c.word) << c.quoted;
+  }
+  for (const char* other : {"plain", "'never closed", "", "\\"}) {
+    EXPECT_FALSE(CronUnquoted(other)) << other;
+  }
 }
 
 TEST(CrontabTable, EntryIsTheMarkerAndTheDailyJob) {
@@ -75,14 +81,15 @@ TEST(CrontabTable, ReplacesOnlyTheEntryOfItsList) {
   EXPECT_EQ(WithoutEntry(others, fleet), others);
 }
 
-TEST(CrontabTable, ListsItsEntriesOnly) {
+TEST(CrontabTable, ListsItsEntriesOnlyWithTheirPrograms) {
+  Schedule moved = Daily("/b/vans.txt", {0, 5});
+  moved.program = "/opt/it's 100%/violation-query-batch";
   const std::string table = "0 2 * * * /usr/local/bin/backup\n# 违章批量查询 torn\n" +
-                            CrontabEntry(Daily("/a/fleet.txt", {6, 30})) +
-                            CrontabEntry(Daily("/b/vans.txt", {0, 5}));
+                            CrontabEntry(Daily("/a/fleet.txt", {6, 30})) + CrontabEntry(moved);
   EXPECT_EQ(CrontabEntries(table),
             (std::vector<ListedSchedule>{
-                {ScheduleName("/a/fleet.txt"), "/a/fleet.txt", {6, 30}, "crontab"},
-                {ScheduleName("/b/vans.txt"), "/b/vans.txt", {0, 5}, "crontab"}}));
+                {ScheduleName("/a/fleet.txt"), "/a/fleet.txt", {6, 30}, "crontab", kProgram},
+                {ScheduleName("/b/vans.txt"), "/b/vans.txt", {0, 5}, "crontab", moved.program}}));
 }
 
 }  // namespace

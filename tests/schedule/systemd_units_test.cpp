@@ -48,6 +48,19 @@ TEST(SystemdUnits, TimerAndServiceText) {
   EXPECT_EQ(read->list, schedule.list);
   EXPECT_EQ(read->time, schedule.time);
   EXPECT_FALSE(ReadTimerUnit("[Timer]\nOnCalendar=daily\n"));
+  EXPECT_EQ(ReadServiceProgram(service), schedule.program);
+}
+
+TEST(SystemdUnits, ReadsBackTheProgramOfTheService) {
+  Schedule schedule{"/home/u/fleet.txt", {6, 5}, 30, {}, {}};
+  for (const char* program : {"/usr/bin/violation-query-batch", "/opt/a \"b\" \\ 100%/$x"}) {
+    schedule.program = program;
+    EXPECT_EQ(ReadServiceProgram(ServiceUnit(schedule)), schedule.program) << program;
+  }
+  for (const char* other :
+       {"[Service]\n", "ExecStart=/usr/bin/x\n", "ExecStart=\"/never/closed\n"}) {
+    EXPECT_FALSE(ReadServiceProgram(other)) << other;
+  }
 }
 
 #ifndef _WIN32

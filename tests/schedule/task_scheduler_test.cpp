@@ -69,13 +69,15 @@ TEST_F(TaskScheduler, RegistersListsReplacesAndRemovesByName) {
   ASSERT_EQ(registered.kind, Kind::kDone) << registered.reason;
   EXPECT_EQ(registered.where, where);
   EXPECT_EQ(Ours(daily.list),
-            (std::vector<ListedSchedule>{{ScheduleName(daily.list), daily.list, {6, 30}, where}}));
+            (std::vector<ListedSchedule>{
+                {ScheduleName(daily.list), daily.list, {6, 30}, where, daily.program}}));
 
   Schedule later = daily;
   later.time = {21, 5};
   ASSERT_EQ(Register(later).kind, Kind::kDone);
   EXPECT_EQ(Ours(daily.list),
-            (std::vector<ListedSchedule>{{ScheduleName(daily.list), daily.list, {21, 5}, where}}));
+            (std::vector<ListedSchedule>{
+                {ScheduleName(daily.list), daily.list, {21, 5}, where, daily.program}}));
 
   const SchedulerResult removed = Unregister(daily.list);
   EXPECT_EQ(removed.kind, Kind::kDone) << removed.reason;

@@ -417,13 +417,28 @@ TEST_P(BatchWindowContract, TheListsDailyRunIsScheduledAndRemovedFromTheWindow) 
   ASSERT_TRUE(ready(false));
   EXPECT_EQ(window->ScheduleDialog()->state, batch::NotScheduledText());
 
+  // An address of no known robot registers nothing.
   window->ChooseSchedule(7, 15, 10);
+  window->TypeRobot("https://example.com/hook", "");
   window->PressScheduleButton(ScheduleButton::kSave);
   ASSERT_TRUE(ready(true));
+  EXPECT_TRUE(StartsWith(window->ScheduleDialog()->said, u8"群机器人地址不可用："))
+      << GbkToUtf8(window->ScheduleDialog()->said);
+  EXPECT_TRUE(schedule::ScheduleOfList(list).schedules.empty());
+
+  const std::string robot = "https://oapi.dingtalk.com/robot/send?access_token=T";
+  window->TypeRobot(robot, "SEC-secret");
+  window->PressScheduleButton(ScheduleButton::kSave);
+  ASSERT_TRUE(window->RunUntil([&] {
+    const auto dialog = window->ScheduleDialog();
+    return dialog && dialog->ready && !StartsWith(dialog->said, u8"群机器人地址不可用：");
+  }));
   EXPECT_EQ(window->ScheduleDialog()->said, batch::ScheduleSavedText(Text("07:15"), 10))
       << GbkToUtf8(window->ScheduleDialog()->said);
   EXPECT_TRUE(StartsWith(window->ScheduleDialog()->state, u8"已定时：每天 07:15 自动查询"))
       << GbkToUtf8(window->ScheduleDialog()->state);
+  EXPECT_EQ(window->ScheduleDialog()->robot_address, Text(robot));
+  EXPECT_TRUE(window->ScheduleDialog()->secret_saved);
   const schedule::ScheduleListing listing = schedule::ScheduleOfList(list);
   ASSERT_EQ(listing.schedules.size(), 1u);
 #ifndef _WIN32
@@ -434,6 +449,8 @@ TEST_P(BatchWindowContract, TheListsDailyRunIsScheduledAndRemovedFromTheWindow) 
   ASSERT_TRUE(window->RunUntil(
       [&] { return window->ScheduleDialog()->said == batch::ScheduleRemovedText(); }));
   EXPECT_EQ(window->ScheduleDialog()->state, batch::NotScheduledText());
+  EXPECT_TRUE(window->ScheduleDialog()->robot_address.Empty());
+  EXPECT_FALSE(window->ScheduleDialog()->secret_saved);
   EXPECT_TRUE(schedule::ScheduleOfList(list).schedules.empty());
   window->PressScheduleButton(ScheduleButton::kClose);
   EXPECT_TRUE(window->RunUntil([&] { return !window->ScheduleDialog(); }));

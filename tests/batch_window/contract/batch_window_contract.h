@@ -25,9 +25,11 @@ namespace vq::test {
 
 // The 定时查询 dialog as it shows now.
 struct ScheduleDialogShown {
-  Text state;          // 已定时：… / 尚未定时。
-  Text said;           // the answer to the last change
-  bool ready = false;  // its buttons take input (no change under way)
+  Text state;                 // 已定时：… / 尚未定时。
+  Text said;                  // the answer to the last change
+  bool ready = false;         // its buttons take input (no change under way)
+  Text robot_address;         // the robot's address in its box
+  bool secret_saved = false;  // the secret's box is empty and says 已保存
 };
 enum class ScheduleButton { kSave, kRemove, kClose };
 
@@ -80,6 +82,7 @@ class BatchWindowUnderTest {
   // its controls, a click on one of its buttons.
   [[nodiscard]] virtual std::optional<ScheduleDialogShown> ScheduleDialog() = 0;
   virtual void ChooseSchedule(int hour, int minute, int recheck_days) = 0;
+  virtual void TypeRobot(const std::string& address, const std::string& secret) = 0;  // UTF-8
   virtual void PressScheduleButton(ScheduleButton button) = 0;
 
   // Keeps the window's thread handling its events until `done()` holds, thirty seconds at most;

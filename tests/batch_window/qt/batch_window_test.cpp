@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -140,9 +141,18 @@ class QtBatchWindow final : public BatchWindowUnderTest {
   std::optional<ScheduleDialogShown> ScheduleDialog() override {
     auto* dialog = window_->findChild<QDialog*>(QStringLiteral("schedule"));
     if (dialog == nullptr || !dialog->isVisible()) return std::nullopt;
+    const auto* secret = dialog->findChild<QLineEdit*>("robot_secret");
     return ScheduleDialogShown{GbkOf(dialog->findChild<QLabel*>("schedule_state")->text()),
                                GbkOf(dialog->findChild<QLabel*>("schedule_said")->text()),
-                               dialog->findChild<QPushButton*>("save_schedule")->isEnabled()};
+                               dialog->findChild<QPushButton*>("save_schedule")->isEnabled(),
+                               GbkOf(dialog->findChild<QLineEdit*>("robot_address")->text()),
+                               secret->text().isEmpty() && !secret->placeholderText().isEmpty()};
+  }
+  void TypeRobot(const std::string& address, const std::string& secret) override {
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("schedule"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("robot_address")->setText(QString::fromStdString(address));
+    dialog->findChild<QLineEdit*>("robot_secret")->setText(QString::fromStdString(secret));
   }
   void ChooseSchedule(int hour, int minute, int recheck_days) override {
     auto* dialog = window_->findChild<QDialog*>(QStringLiteral("schedule"));

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -203,9 +204,24 @@ Text Win32BatchWindow::NoticeShown() {
 std::optional<ScheduleDialogShown> Win32BatchWindow::ScheduleDialog() {
   HWND box = window_->ScheduleBox();
   if (!batch::IsScheduleBox(box) || !IsWindowVisible(box)) return std::nullopt;
+  HWND secret = GetDlgItem(box, batch::kRobotSecretId);
+  std::array<wchar_t, 64> banner{};
+  const bool banner_shown =
+      SendMessageW(secret, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(banner.data()),
+                   static_cast<LPARAM>(banner.size())) != FALSE &&
+      banner[0] != L'\0';
   return ScheduleDialogShown{ControlText(GetDlgItem(box, batch::kScheduleStateId)),
                              ControlText(GetDlgItem(box, batch::kScheduleSaidId)),
-                             IsWindowEnabled(GetDlgItem(box, batch::kSaveScheduleId)) != FALSE};
+                             IsWindowEnabled(GetDlgItem(box, batch::kSaveScheduleId)) != FALSE,
+                             ControlText(GetDlgItem(box, batch::kRobotAddressId)),
+                             GetWindowTextLengthW(secret) == 0 && banner_shown};
+}
+
+void Win32BatchWindow::TypeRobot(const std::string& address, const std::string& secret) {
+  HWND box = window_->ScheduleBox();
+  ASSERT_TRUE(batch::IsScheduleBox(box));
+  SetWindowTextW(GetDlgItem(box, batch::kRobotAddressId), list::WideFromUtf8(address).c_str());
+  SetWindowTextW(GetDlgItem(box, batch::kRobotSecretId), list::WideFromUtf8(secret).c_str());
 }
 
 void Win32BatchWindow::ChooseSchedule(int hour, int minute, int recheck_days) {

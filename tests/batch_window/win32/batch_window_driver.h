@@ -74,6 +74,7 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
   void DismissNotice() override;
   [[nodiscard]] std::optional<ScheduleDialogShown> ScheduleDialog() override;
   void ChooseSchedule(int hour, int minute, int recheck_days) override;
+  void TypeRobot(const std::string& address, const std::string& secret) override;
   void PressScheduleButton(ScheduleButton button) override;
   bool RunUntil(const std::function<bool()>& done) override;
 
