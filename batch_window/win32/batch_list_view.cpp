@@ -29,11 +29,8 @@ HWND BatchListView::Create(HWND parent, int id, HFONT font,
                LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_HEADERDRAGDROP);
   table_ = table;
   for (int i = 0; i < kColumnCount; ++i) {
-    if (!InsertColumn(i, ColumnTitle(static_cast<Column>(i)),
-                      column_widths[static_cast<std::size_t>(i)])) {
-      table_ = nullptr;
-      return nullptr;
-    }
+    InsertColumn(i, ColumnTitle(static_cast<Column>(i)),
+                 column_widths[static_cast<std::size_t>(i)]);
   }
   // A list view without a label: the system's accessible object finds no name of its own.
   if (!SetAccessibleName(table, name)) {
@@ -44,7 +41,7 @@ HWND BatchListView::Create(HWND parent, int id, HFONT font,
 }
 
 // Column `logical` shows subitem `logical`, whatever its place on screen.
-bool BatchListView::InsertColumn(int logical, const Text& title, int width) {
+void BatchListView::InsertColumn(int logical, const Text& title, int width) {
   std::wstring text = WideFromGbk(title);
   LVCOLUMNW column{};
   column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -52,8 +49,8 @@ bool BatchListView::InsertColumn(int logical, const Text& title, int width) {
   column.cx = width;
   column.pszText = text.data();
   column.iSubItem = logical;
-  return SendMessageW(table_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(logical),
-                      reinterpret_cast<LPARAM>(&column)) == logical;
+  SendMessageW(table_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(logical),
+               reinterpret_cast<LPARAM>(&column));
 }
 
 void BatchListView::ShowColumns(const TableColumns& columns,
@@ -66,11 +63,10 @@ void BatchListView::ShowColumns(const TableColumns& columns,
   }
   for (int logical = kColumnCount; logical < columns.Count(); ++logical) {
     const auto index = static_cast<std::size_t>(logical - kColumnCount);
-    if (!InsertColumn(logical, columns.Title(logical),
-                      index < roster_widths.size() ? roster_widths[index] : 0)) {
-      break;  // a column the control would not take: those before it show
-    }
+    InsertColumn(logical, columns.Title(logical),
+                 index < roster_widths.size() ? roster_widths[index] : 0);
   }
+  // Only as many places as the control took columns.
   std::vector<int> order = columns.DisplayOrder();
   order.resize(std::min(order.size(),
                         static_cast<std::size_t>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0))));

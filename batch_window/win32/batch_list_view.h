@@ -42,7 +42,7 @@ class BatchListView {
  private:
   void ClickHeading(int column, BatchSession& session);
   void ShowSortArrows();
-  [[nodiscard]] bool InsertColumn(int logical, const Text& title, int width);
+  void InsertColumn(int logical, const Text& title, int width);
   static LRESULT DrawCell(NMLVCUSTOMDRAW* draw, const BatchModel& rows);
 
   HWND table_ = nullptr;
