@@ -5,6 +5,7 @@
 #include <ctime>
 #include <tuple>
 
+#include "batch_window/table_columns.h"
 #include "list_engine/failure_cause.h"
 #include "list_engine/local_time.h"
 #include "list_engine/rounds.h"
@@ -140,6 +141,14 @@ bool SortsBefore(const BatchRow& a, const BatchRow& b, Column column) {
   return a.order < b.order;
 }
 
+bool SortsBefore(const BatchRow& a, const BatchRow& b, int logical_column) {
+  if (logical_column >= 0 && logical_column < kColumnCount) {
+    return SortsBefore(a, b, static_cast<Column>(logical_column));
+  }
+  return std::make_tuple(RosterValue(a, logical_column), a.order) <
+         std::make_tuple(RosterValue(b, logical_column), b.order);
+}
+
 void BatchModel::Reset(std::vector<BatchRow> rows) {
   rows_ = std::move(rows);
   tally_ = RowTally{};
@@ -153,8 +162,8 @@ std::optional<std::size_t> BatchModel::PlaceOf(std::size_t row) const {
   return static_cast<std::size_t>(place_[row]);
 }
 
-void BatchModel::SortBy(Column column, bool ascending) {
-  sort_column_ = column;
+void BatchModel::SortBy(int logical_column, bool ascending) {
+  sort_column_ = logical_column;
   ascending_ = ascending;
   sorted_ = true;
   Reshow();
@@ -218,8 +227,7 @@ bool BatchModel::Refresh(std::vector<BatchRow> fresh, std::vector<std::size_t>& 
 
 void BatchModel::Changed(std::size_t row, bool shown_before, bool& reshow,
                          std::vector<std::size_t>& changed_places) const {
-  if (shown_before != FilterShows(filter_, rows_[row]) ||
-      (sorted_ && sort_column_ != Column::kPlate)) {
+  if (shown_before != FilterShows(filter_, rows_[row]) || (sorted_ && SortMayChange())) {
     reshow = true;
   } else if (const auto place = PlaceOf(row)) {
     changed_places.push_back(*place);
@@ -234,8 +242,13 @@ bool BatchModel::Finish(bool reshow, std::vector<std::size_t>& changed_places) {
   return reshow;
 }
 
+// The plate and a roster's columns stay as the list has them; the rest change with each check.
+bool BatchModel::SortMayChange() const {
+  return sort_column_ > static_cast<int>(Column::kPlate) && sort_column_ < kColumnCount;
+}
+
 bool BatchModel::UpdatesMayReorder() const {
-  return filter_ != Filter::kAll || (sorted_ && sort_column_ != Column::kPlate);
+  return filter_ != Filter::kAll || (sorted_ && SortMayChange());
 }
 
 bool BatchModel::SettleUnfinished(std::vector<std::size_t>& changed_places) {

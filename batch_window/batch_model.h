@@ -49,8 +49,14 @@ class BatchModel {
   // The place of a row in the shown order, none when the filter hides it.
   [[nodiscard]] std::optional<std::size_t> PlaceOf(std::size_t row) const;
 
-  void SortBy(Column column, bool ascending);
+  // Sorted by a logical column (see TableColumns): the table's own or a roster's.
+  void SortBy(int logical_column, bool ascending);
+  void SortBy(Column column, bool ascending) { SortBy(static_cast<int>(column), ascending); }
   void Unsort();  // back to the list's order
+  // The logical column sorted by; none in the list's order.
+  [[nodiscard]] std::optional<int> SortedBy() const {
+    return sorted_ ? std::optional<int>(sort_column_) : std::nullopt;
+  }
   void SetFilter(Filter filter);
   [[nodiscard]] Filter CurrentFilter() const { return filter_; }
 
@@ -74,6 +80,8 @@ class BatchModel {
 
  private:
   void Reshow();
+  // Whether a check may move a row in the sort chosen.
+  [[nodiscard]] bool SortMayChange() const;
   void Count(const BatchRow& row, int sign);
   // After `row` changed: whether the shown order must be made again, else its place to redraw.
   void Changed(std::size_t row, bool shown_before, bool& reshow,
@@ -83,7 +91,7 @@ class BatchModel {
   std::vector<BatchRow> rows_;
   std::vector<std::size_t> shown_;
   std::vector<std::int64_t> place_;  // by row; -1 when hidden
-  Column sort_column_ = Column::kPlate;
+  int sort_column_ = static_cast<int>(Column::kPlate);
   bool ascending_ = true;
   bool sorted_ = false;  // list order until the first SortBy
   Filter filter_ = Filter::kAll;
@@ -97,5 +105,7 @@ class BatchModel {
 // Whether `a` comes before `b` sorted by `column` ascending (ties: list order); times by the
 // instant they name.
 [[nodiscard]] bool SortsBefore(const BatchRow& a, const BatchRow& b, Column column);
+// The same by a logical column; a roster's column by its text (GBK bytes), ties in list order.
+[[nodiscard]] bool SortsBefore(const BatchRow& a, const BatchRow& b, int logical_column);
 
 }  // namespace vq::batch

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "text/text.h"
 
@@ -41,10 +42,11 @@ struct BatchRow {
   Change change = Change::kNotChecked;
   std::int64_t delta = 0;
   std::string reason;  // kFailed: why, as the record's cause word (empty when not known)
+  std::vector<Text> roster_values;  // a roster's other columns for this plate (GBK)
   friend bool operator==(const BatchRow&, const BatchRow&) = default;
 };
 
-// The table's columns, in the order shown.
+// The table's own columns; a roster's columns follow them (see table_columns.h).
 enum class Column { kPlate, kState, kCount, kChange, kAskedAt, kPrevious };
 inline constexpr int kColumnCount = 6;
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "batch_window/export_notice.h"
 #include "batch_window/list_file.h"
 #include "batch_window/pasted_list.h"
 #include "batch_window/run_log_file.h"
 #include "batch_window/status_line.h"
 #include "list_engine/files.h"
 #include "list_engine/input/held_records.h"
+#include "list_engine/results_workbook.h"
 #include "platform/thread.h"
 #include "text/gbk_utf8.h"
 #include "text/text_ops.h"
@@ -106,8 +108,14 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
     results_ = std::move(read.results);
     last_unattended_ = std::move(read.last_unattended);
     look_awaited_ = 0;  // a look at the last list's file is of no use now
+    TableColumns columns(RosterTitles(opened.list));
+    const bool other_columns = columns != columns_;
+    columns_ = std::move(columns);
     plates_ = std::move(opened.list.plates);
     rows_.Reset(std::move(read.rows));
+    // A sort by a column this list has not is the list's order.
+    if (const auto sorted = rows_.SortedBy(); sorted && !columns_.Has(*sorted)) rows_.Unsort();
+    if (other_columns) view_.ColumnsReset();
     view_.RowsReset();
     view_.ShowSummary(Text());
   }
@@ -153,6 +161,9 @@ void BatchSession::Press(Action action) {
       break;
     case Action::kSchedule:
       ScheduleAside(LookUpSchedule);
+      break;
+    case Action::kExport:
+      if (!list_path_.empty() && !Loading()) view_.AskWhereToExport(WorkbookPathFor(list_path_));
       break;
     case Action::kOpen:
     case Action::kOpenResults:
@@ -318,9 +329,21 @@ void BatchSession::SavePastedAs(const std::string& path_utf8) {
   OpenList(path_utf8);
 }
 
-void BatchSession::SortBy(std::optional<Column> column, bool ascending) {
-  if (column) {
-    rows_.SortBy(*column, ascending);
+void BatchSession::ExportTo(const std::string& book_path_utf8) {
+  if (list_path_.empty() || Loading() || book_path_utf8.empty()) return;
+  // The files are read whole and the workbook packed: seconds for a large list, off this thread.
+  auto work = [post = post_, session = this, list = list_path_, results = results_path_,
+               book = book_path_utf8] {
+    auto notice = std::make_shared<Text>(ExportNotice(
+        list::ExportResultsWorkbook(list, results, list::RecordFormat::kCsv, book), book));
+    post->Post([session, notice] { session->view_.ShowNotice(*notice); });
+  };
+  if (!StartDetachedThread(work)) work();
+}
+
+void BatchSession::SortBy(std::optional<int> logical_column, bool ascending) {
+  if (logical_column && columns_.Has(*logical_column)) {
+    rows_.SortBy(*logical_column, ascending);
   } else {
     rows_.Unsort();
   }
@@ -391,6 +414,7 @@ void BatchSession::RefreshControls() {
   set(Action::kRecheckAll, !running && listed);
   set(Action::kOpenResults, !results_path_.empty());
   set(Action::kSchedule, !list_path_.empty() && !Loading());
+  set(Action::kExport, !list_path_.empty() && !Loading());
   states.pause_text = run_.Paused() ? GoOnText() : ActionText(Action::kPause);
   states.pacing_enabled = !running;
   view_.ShowControls(states);

@@ -107,6 +107,8 @@ Text ActionText(Action action) {
       return "打开结果";
     case Action::kSchedule:
       return "定时查询…";
+    case Action::kExport:
+      return "导出 Excel";
   }
   return {};
 }
@@ -377,6 +379,26 @@ Text ListFileTypes() {
 }
 Text SavePastedTitle() {
   return "保存粘贴的名单";
+}
+Text ExportTitle() {
+  return ActionText(Action::kExport);
+}
+Text WorkbookFileTypes() {
+  return "Excel 工作簿 (*.xlsx)";
+}
+Text ExportedText(const Text& name, std::int64_t plates, std::int64_t records) {
+  return TextJoin(
+      {"已导出到 ", name, "：最新 ", Number(plates), " 辆，全部记录 ", Number(records), " 条。"});
+}
+Text WorkbookNotWrittenText(const Text& name, const Text& reason) {
+  return TextJoin({"工作簿 ", name, " 无法写入：", reason,
+                   "\n如果它正在 Excel 等程序中打开，请先关闭，再导出一次。"});
+}
+Text ListNotReadText(const Text& reason) {
+  return TextJoin({"名单无法读取：", reason});
+}
+Text ResultsNotReadText(const Text& reason) {
+  return TextJoin({"结果文件无法读取：", reason});
 }
 
 Text RateWaitPiece(std::int64_t seconds) {

@@ -35,8 +35,9 @@ enum class Action {
   kRecheckAll,
   kOpenResults,
   kSchedule,
+  kExport,
 };
-inline constexpr int kActionCount = 8;
+inline constexpr int kActionCount = 9;
 [[nodiscard]] Text ActionText(Action action);
 [[nodiscard]] Text GoOnText();  // 继续: the pause button while paused
 
@@ -114,9 +115,19 @@ inline constexpr int kActionCount = 8;
 [[nodiscard]] Text CloseQuestion();  // 查询正在进行。关闭窗口吗？…
 
 // The file dialogs.
-[[nodiscard]] Text OpenListTitle();    // 打开名单
-[[nodiscard]] Text ListFileTypes();    // 名单 (*.txt *.csv *.xlsx)
-[[nodiscard]] Text SavePastedTitle();  // 保存粘贴的名单
+[[nodiscard]] Text OpenListTitle();      // 打开名单
+[[nodiscard]] Text ListFileTypes();      // 名单 (*.txt *.csv *.xlsx)
+[[nodiscard]] Text SavePastedTitle();    // 保存粘贴的名单
+[[nodiscard]] Text ExportTitle();        // 导出 Excel
+[[nodiscard]] Text WorkbookFileTypes();  // Excel 工作簿 (*.xlsx)
+
+// What became of 导出 Excel; `name` is the workbook's file name, `reason` the system's or the
+// reader's words.
+[[nodiscard]] Text ExportedText(const Text& name, std::int64_t plates,
+                                std::int64_t records);  // 已导出到 fleet.xlsx：最新 3 辆，…
+[[nodiscard]] Text WorkbookNotWrittenText(const Text& name, const Text& reason);  // 工作簿…无法写入
+[[nodiscard]] Text ListNotReadText(const Text& reason);     // 名单无法读取：…
+[[nodiscard]] Text ResultsNotReadText(const Text& reason);  // 结果文件无法读取：…
 
 // Pieces of the status line and the summary.
 [[nodiscard]] Text RateWaitPiece(std::int64_t seconds);  // 限流等待 25 秒

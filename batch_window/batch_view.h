@@ -44,6 +44,9 @@ class BatchView {
   // first..last changed in place.
   virtual void RowsReset() = 0;
   virtual void RowsChanged(std::size_t first_place, std::size_t last_place) = 0;
+  // Another list brought other columns (BatchSession::Columns()): the table's headings anew, a
+  // roster's shown right after the plate. Told before the rows of that list.
+  virtual void ColumnsReset() = 0;
 
   virtual void ShowStatus(const StatusShown& status) = 0;
   virtual void ShowControls(const ControlStates& states) = 0;
@@ -58,6 +61,10 @@ class BatchView {
   // A pasted list is to be kept as a file: asks where (a save dialog for .txt), then calls
   // BatchSession::SavePastedAs with the chosen path. Cancelled, nothing.
   virtual void AskWhereToSavePasted() = 0;
+  // 导出 Excel: asks where the workbook goes (a save dialog for .xlsx, `suggested_utf8` filled
+  // in, .xlsx added to a name typed without one), then calls BatchSession::ExportTo with the
+  // chosen path. Cancelled, nothing.
+  virtual void AskWhereToExport(const std::string& suggested_utf8) = 0;
   // A run asked to close the window: asks first (CloseQuestion()); yes calls
   // BatchSession::CloseAgreed() and closes the window.
   virtual void AskToClose() = 0;

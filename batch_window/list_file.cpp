@@ -11,13 +11,39 @@
 
 namespace vq::batch {
 
-std::string ResultsPathFor(const std::string& list_path_utf8) {
-  const std::size_t folder_end = list_path_utf8.find_last_of("/\\");
-  const std::size_t name_start = folder_end == std::string::npos ? 0 : folder_end + 1;
-  std::size_t name_end = list_path_utf8.rfind('.');
+namespace {
+
+std::size_t NameStart(const std::string& path_utf8) {
+  const std::size_t folder_end = path_utf8.find_last_of("/\\");
+  return folder_end == std::string::npos ? 0 : folder_end + 1;
+}
+
+// The path without its file's extension.
+std::string WithoutExtension(const std::string& path_utf8) {
+  std::size_t name_end = path_utf8.rfind('.');
   // A name that only starts with a dot (".fleet") has no extension to replace.
-  if (name_end == std::string::npos || name_end <= name_start) name_end = list_path_utf8.size();
-  return list_path_utf8.substr(0, name_end) + ".results.csv";
+  if (name_end == std::string::npos || name_end <= NameStart(path_utf8)) {
+    name_end = path_utf8.size();
+  }
+  return path_utf8.substr(0, name_end);
+}
+
+}  // namespace
+
+std::string ResultsPathFor(const std::string& list_path_utf8) {
+  return WithoutExtension(list_path_utf8) + ".results.csv";
+}
+
+std::string WorkbookPathFor(const std::string& list_path_utf8) {
+  std::string stem = WithoutExtension(list_path_utf8);
+  std::string extension = list_path_utf8.substr(stem.size());
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  // A roster that is a workbook itself is not suggested to be written over.
+  return stem + (extension == ".xlsx" ? ".results.xlsx" : ".xlsx");
+}
+
+std::string FileNameOf(const std::string& path_utf8) {
+  return path_utf8.substr(NameStart(path_utf8));
 }
 
 OpenedList OpenListFile(const std::string& path_utf8) {
@@ -58,6 +84,10 @@ std::vector<BatchRow> RowsOfList(const std::vector<list::ListedPlate>& plates,
     row.plate = list::FullPlate(plate);
     row.line = plate.line;
     row.order = static_cast<std::int64_t>(rows.size());
+    row.roster_values.reserve(plate.roster_values.size());
+    for (const std::string& value : plate.roster_values) {
+      row.roster_values.push_back(Utf8ToGbk(value));
+    }
     const list::PlateChecks checks = records.ChecksOf(std::string(row.plate.View()));
     row.previous = ShownCheck(checks.before);
     if (checks.this_round) {
@@ -75,6 +105,13 @@ std::vector<BatchRow> RowsOfList(const std::vector<list::ListedPlate>& plates,
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::vector<Text> RosterTitles(const list::PlateList& list) {
+  std::vector<Text> titles;
+  titles.reserve(list.roster_columns.size());
+  for (const std::string& title : list.roster_columns) titles.push_back(Utf8ToGbk(title));
+  return titles;
 }
 
 list::AnsweredRecords ReadResults(const std::string& path_utf8) {

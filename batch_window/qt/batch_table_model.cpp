@@ -16,7 +16,7 @@ void BatchTableModel::RowsReset() {
 
 void BatchTableModel::RowsChanged(std::size_t first_place, std::size_t last_place) {
   emit dataChanged(index(static_cast<int>(first_place), 0),
-                   index(static_cast<int>(last_place), kColumnCount - 1));
+                   index(static_cast<int>(last_place), Columns().Count() - 1));
 }
 
 int BatchTableModel::rowCount(const QModelIndex& parent) const {
@@ -24,7 +24,7 @@ int BatchTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int BatchTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
+  return parent.isValid() ? 0 : Columns().Count();
 }
 
 QVariant BatchTableModel::data(const QModelIndex& index, int role) const {
@@ -33,14 +33,15 @@ QVariant BatchTableModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   const BatchRow& row = Rows().Shown(static_cast<std::size_t>(index.row()));
-  const auto column = static_cast<Column>(index.column());
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return ToQString(CellText(row, column));
+      return ToQString(TableColumns::Cell(row, index.column()));
     case Qt::ForegroundRole:
       // More violations than last time stand out.
-      if (column == Column::kChange && row.change == Change::kMore) return QColor(Qt::red);
+      if (index.column() == static_cast<int>(Column::kChange) && row.change == Change::kMore) {
+        return QColor(Qt::red);
+      }
       return {};
     default:
       return {};
@@ -50,16 +51,15 @@ QVariant BatchTableModel::data(const QModelIndex& index, int role) const {
 QVariant BatchTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
-    if (section < 0 || section >= kColumnCount) return {};
-    return ToQString(ColumnTitle(static_cast<Column>(section)));
+    if (!Columns().Has(section)) return {};
+    return ToQString(Columns().Title(section));
   }
   return section + 1;
 }
 
 void BatchTableModel::sort(int column, Qt::SortOrder order) {
-  if (column >= kColumnCount) return;
-  std::optional<Column> by;
-  if (column >= 0) by = static_cast<Column>(column);
+  std::optional<int> by;
+  if (column >= 0) by = column;
   session_.SortBy(by, order == Qt::AscendingOrder);
 }
 

@@ -1,6 +1,6 @@
-// The table view's model: an adapter over the session's rows. The view asks only for the rows it
-// draws; the session tells which rows changed, and a heading's click sorts through it. Window's
-// thread.
+// The table view's model: an adapter over the session's rows and columns (logical columns, as
+// TableColumns numbers them). The view asks only for the rows it draws; the session tells which
+// rows changed, and a heading's click sorts through it. Window's thread.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -29,6 +29,7 @@ class BatchTableModel final : public QAbstractTableModel {
 
  private:
   [[nodiscard]] const BatchModel& Rows() const { return session_.Rows(); }
+  [[nodiscard]] const TableColumns& Columns() const { return session_.Columns(); }
 
   BatchSession& session_;
 };

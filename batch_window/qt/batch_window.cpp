@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "batch_window/pacing_choices.h"
 #include "ui/qt/qt_text.h"
@@ -59,6 +60,12 @@ BatchWindow::BatchWindow(BatchWindowSetup setup)
   setAcceptDrops(true);
   session_.ShowAll();
   if (!setup.list_path.empty()) session_.OpenList(setup.list_path);
+}
+
+BatchWindow::~BatchWindow() {
+  // The controls outlive the session (they go with QWidget's destructor): the table, which still
+  // lays out its headings as it is hidden, must not read the session's columns then.
+  table_->setModel(nullptr);
 }
 
 void BatchWindow::BuildControls() {
@@ -148,7 +155,7 @@ void BatchWindow::BuildControls() {
     dialog->open();
   });
   for (const Action action : {Action::kStart, Action::kPause, Action::kStop, Action::kRetryFailed,
-                              Action::kRecheckAll, Action::kSchedule}) {
+                              Action::kRecheckAll, Action::kSchedule, Action::kExport}) {
     connect(Button(action), &QPushButton::clicked, this,
             [this, action] { session_.Press(action); });
   }
@@ -201,6 +208,19 @@ void BatchWindow::AskWhereToSavePasted() {
   dialog->open();
 }
 
+void BatchWindow::AskWhereToExport(const std::string& suggested_utf8) {
+  auto* dialog = new QFileDialog(this, Shown(ExportTitle()), QString(), Shown(WorkbookFileTypes()));
+  dialog->setObjectName(QStringLiteral("export"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("xlsx"));
+  dialog->selectFile(
+      QString::fromUtf8(suggested_utf8.data(), static_cast<qsizetype>(suggested_utf8.size())));
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& file) { session_.ExportTo(Utf8Of(file)); });
+  dialog->open();
+}
+
 void BatchWindow::AskToClose() {
   auto* box = new QMessageBox(QMessageBox::Question, Shown(NoticeTitle()), Shown(CloseQuestion()),
                               QMessageBox::Yes | QMessageBox::No, this);
@@ -220,6 +240,25 @@ void BatchWindow::RowsReset() {
 
 void BatchWindow::RowsChanged(std::size_t first_place, std::size_t last_place) {
   table_model_->RowsChanged(first_place, last_place);
+}
+
+void BatchWindow::ColumnsReset() {
+  // The header follows the model's columns; a logical column keeps its index, only where it
+  // shows changes.
+  table_model_->RowsReset();
+  const TableColumns& columns = session_.Columns();
+  QHeaderView* header = table_->horizontalHeader();
+  if (!columns.Has(header->sortIndicatorSection())) {
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+  }
+  const std::vector<int> order = columns.DisplayOrder();
+  for (int place = 0; place < static_cast<int>(order.size()); ++place) {
+    const int shown_at = header->visualIndex(order[static_cast<std::size_t>(place)]);
+    if (shown_at != place) header->moveSection(shown_at, place);
+  }
+  for (int logical = kColumnCount; logical < columns.Count(); ++logical) {
+    table_->resizeColumnToContents(logical);
+  }
 }
 
 void BatchWindow::ShowStatus(const StatusShown& status) {

@@ -28,7 +28,7 @@ namespace vq::batch {
 class BatchWindow final : public QMainWindow, private BatchView {
  public:
   explicit BatchWindow(BatchWindowSetup setup);
-  ~BatchWindow() override = default;
+  ~BatchWindow() override;
   BatchWindow(const BatchWindow&) = delete;
   BatchWindow& operator=(const BatchWindow&) = delete;
 
@@ -54,12 +54,14 @@ class BatchWindow final : public QMainWindow, private BatchView {
   // BatchView
   void RowsReset() override;
   void RowsChanged(std::size_t first_place, std::size_t last_place) override;
+  void ColumnsReset() override;
   void ShowStatus(const StatusShown& status) override;
   void ShowControls(const ControlStates& states) override;
   void ShowSummary(const Text& summary) override;
   void ShowNotice(const Text& text) override;
   void AskToSkipProblems(const Text& question, const Text& lines) override;
   void AskWhereToSavePasted() override;
+  void AskWhereToExport(const std::string& suggested_utf8) override;
   void AskToClose() override;
   void ShowSchedule(const ScheduleShown& shown) override;
   void RunEnded() override {}

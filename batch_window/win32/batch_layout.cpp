@@ -22,6 +22,15 @@ constexpr int kFirstWidth = 900;
 constexpr int kFirstHeight = 600;
 constexpr int kColumnPadding = 24;
 constexpr std::array<int, kColumnCount> kColumnWidths = {110, 80, 70, 70, 170, 220};
+constexpr int kRosterColumnWidth = 70;      // the least a roster's column gets
+constexpr int kWidestRosterColumn = 300;    // a long remark is cut, not the table widened
+constexpr std::size_t kRowsMeasured = 100;  // enough to see a column's usual width
+
+// A column `least` wide at 96 DPI, or as wide as `text` and its padding.
+int ColumnWidth(const LayoutMeasure& measure, int least, const Text& text) {
+  const int width = measure.text_width ? measure.text_width(text) : 0;
+  return std::max(Scaled(least, measure.dpi), width + Scaled(kColumnPadding, measure.dpi));
+}
 
 // The sizes that depend on the measure alone, the rows' widths among them.
 struct Sizes {
@@ -144,13 +153,24 @@ BatchLayout LayOutBatchWindow(const LayoutMeasure& measure, ClientSize client) {
   l.table = {z.margin, table_top, inner, l.progress.top - z.gap - table_top};
 
   for (int i = 0; i < kColumnCount; ++i) {
-    const int title =
-        measure.text_width ? measure.text_width(ColumnTitle(static_cast<Column>(i))) : 0;
-    l.column_widths[static_cast<std::size_t>(i)] =
-        std::max(Scaled(kColumnWidths[static_cast<std::size_t>(i)], measure.dpi),
-                 title + Scaled(kColumnPadding, measure.dpi));
+    l.column_widths[static_cast<std::size_t>(i)] = ColumnWidth(
+        measure, kColumnWidths[static_cast<std::size_t>(i)], ColumnTitle(static_cast<Column>(i)));
   }
   return l;
+}
+
+std::vector<int> RosterColumnWidths(const LayoutMeasure& measure, const TableColumns& columns,
+                                    const BatchModel& rows) {
+  std::vector<int> widths;
+  for (int logical = kColumnCount; logical < columns.Count(); ++logical) {
+    int width = ColumnWidth(measure, kRosterColumnWidth, columns.Title(logical));
+    for (std::size_t row = 0; row < std::min(rows.RowCount(), kRowsMeasured); ++row) {
+      width = std::max(width, ColumnWidth(measure, kRosterColumnWidth,
+                                          TableColumns::Cell(rows.Row(row), logical)));
+    }
+    widths.push_back(std::min(width, Scaled(kWidestRosterColumn, measure.dpi)));
+  }
+  return widths;
 }
 
 }  // namespace vq::batch

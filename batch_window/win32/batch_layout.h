@@ -4,9 +4,12 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
+#include "batch_window/batch_model.h"
 #include "batch_window/batch_row.h"
 #include "batch_window/batch_texts.h"
+#include "batch_window/table_columns.h"
 #include "text/text.h"
 
 namespace vq::batch {
@@ -53,5 +56,11 @@ struct BatchLayout {
 // and the filter, the pacing boxes, the table taking what is left, the progress, the status line
 // and the summary at the bottom.
 [[nodiscard]] BatchLayout LayOutBatchWindow(const LayoutMeasure& measure, ClientSize client);
+
+// The widths of a roster's columns (logical kColumnCount on): each as wide as its heading and
+// the widest of its values in the rows' first hundred, within bounds.
+[[nodiscard]] std::vector<int> RosterColumnWidths(const LayoutMeasure& measure,
+                                                  const TableColumns& columns,
+                                                  const BatchModel& rows);
 
 }  // namespace vq::batch

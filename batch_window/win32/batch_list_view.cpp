@@ -27,21 +27,57 @@ HWND BatchListView::Create(HWND parent, int id, HFONT font,
   SendMessageW(table, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_HEADERDRAGDROP);
+  table_ = table;
   for (int i = 0; i < kColumnCount; ++i) {
-    std::wstring title = WideFromGbk(ColumnTitle(static_cast<Column>(i)));
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = column_widths[static_cast<std::size_t>(i)];
-    column.pszText = title.data();
-    column.iSubItem = i;
-    SendMessageW(table, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(&column));
+    InsertColumn(i, ColumnTitle(static_cast<Column>(i)),
+                 column_widths[static_cast<std::size_t>(i)]);
   }
   // A list view without a label: the system's accessible object finds no name of its own.
-  if (!SetAccessibleName(table, name)) return nullptr;
-  table_ = table;
+  if (!SetAccessibleName(table, name)) {
+    table_ = nullptr;
+    return nullptr;
+  }
   return table;
+}
+
+// Column `logical` shows subitem `logical`, whatever its place on screen.
+void BatchListView::InsertColumn(int logical, const Text& title, int width) {
+  std::wstring text = WideFromGbk(title);
+  LVCOLUMNW column{};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  column.fmt = LVCFMT_LEFT;
+  column.cx = width;
+  column.pszText = text.data();
+  column.iSubItem = logical;
+  SendMessageW(table_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(logical),
+               reinterpret_cast<LPARAM>(&column));
+}
+
+void BatchListView::ShowColumns(const TableColumns& columns,
+                                const std::vector<int>& roster_widths) {
+  if (table_ == nullptr) return;
+  HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
+  const auto shown = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int logical = shown - 1; logical >= kColumnCount; --logical) {
+    SendMessageW(table_, LVM_DELETECOLUMN, static_cast<WPARAM>(logical), 0);
+  }
+  for (int logical = kColumnCount; logical < columns.Count(); ++logical) {
+    const auto index = static_cast<std::size_t>(logical - kColumnCount);
+    InsertColumn(logical, columns.Title(logical),
+                 index < roster_widths.size() ? roster_widths[index] : 0);
+  }
+  // Only as many places as the control took columns.
+  std::vector<int> order = columns.DisplayOrder();
+  order.resize(std::min(order.size(),
+                        static_cast<std::size_t>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0))));
+  SendMessageW(table_, LVM_SETCOLUMNORDERARRAY, order.size(),
+               reinterpret_cast<LPARAM>(order.data()));
+  if (sort_column_ && !columns.Has(*sort_column_)) {
+    sort_column_.reset();
+    sort_ascending_ = true;
+  }
+  ShowSortArrows();
+  InvalidateRect(table_, nullptr, TRUE);
 }
 
 LRESULT BatchListView::Notice(NMHDR* notice, BatchSession& session) {
@@ -54,11 +90,11 @@ LRESULT BatchListView::Notice(NMHDR* notice, BatchSession& session) {
       item.pszText[0] = L'\0';
       const BatchModel& rows = session.Rows();
       if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= rows.ShownCount() ||
-          item.iSubItem < 0 || item.iSubItem >= kColumnCount) {
+          !session.Columns().Has(item.iSubItem)) {
         return 0;
       }
-      const std::wstring text = WideFromGbk(CellText(
-          rows.Shown(static_cast<std::size_t>(item.iItem)), static_cast<Column>(item.iSubItem)));
+      const std::wstring text = WideFromGbk(
+          TableColumns::Cell(rows.Shown(static_cast<std::size_t>(item.iItem)), item.iSubItem));
       lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
       return 0;
     }
@@ -92,10 +128,9 @@ void BatchListView::RedrawRows(std::size_t first_place, std::size_t last_place) 
 
 // Ascending, then descending, then the list's order again, as the heading is clicked.
 void BatchListView::ClickHeading(int column, BatchSession& session) {
-  if (column < 0 || column >= kColumnCount) return;
-  const auto clicked = static_cast<Column>(column);
-  if (sort_column_ != clicked) {
-    sort_column_ = clicked;
+  if (!session.Columns().Has(column)) return;
+  if (sort_column_ != column) {
+    sort_column_ = column;
     sort_ascending_ = true;
   } else if (sort_ascending_) {
     sort_ascending_ = false;
@@ -110,7 +145,8 @@ void BatchListView::ClickHeading(int column, BatchSession& session) {
 void BatchListView::ShowSortArrows() {
   HWND header = reinterpret_cast<HWND>(SendMessageW(table_, LVM_GETHEADER, 0, 0));
   if (header == nullptr) return;
-  for (int i = 0; i < kColumnCount; ++i) {
+  const auto columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < columns; ++i) {
     HDITEMW item{};
     item.mask = HDI_FORMAT;
     if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i),
@@ -118,7 +154,7 @@ void BatchListView::ShowSortArrows() {
       continue;
     }
     item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (sort_column_ && static_cast<int>(*sort_column_) == i) {
+    if (sort_column_ == i) {
       item.fmt |= sort_ascending_ ? HDF_SORTUP : HDF_SORTDOWN;
     }
     SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));

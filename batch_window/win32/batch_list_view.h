@@ -9,10 +9,12 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "batch_window/batch_model.h"
 #include "batch_window/batch_row.h"
 #include "batch_window/batch_session.h"
+#include "batch_window/table_columns.h"
 
 namespace vq::batch {
 
@@ -25,6 +27,10 @@ class BatchListView {
   // The parent is gone and the control with it: from now on nothing is sent to it.
   void Forget() { table_ = nullptr; }
 
+  // The table's own columns and `columns`' roster's after them (`roster_widths` wide, in order),
+  // shown right after the plate; a sort by a column gone is forgotten.
+  void ShowColumns(const TableColumns& columns, const std::vector<int>& roster_widths);
+
   // The list view's notice (WM_NOTIFY): its cells' texts, its headings' clicks, its drawing.
   LRESULT Notice(NMHDR* notice, BatchSession& session);
 
@@ -36,10 +42,11 @@ class BatchListView {
  private:
   void ClickHeading(int column, BatchSession& session);
   void ShowSortArrows();
+  void InsertColumn(int logical, const Text& title, int width);
   static LRESULT DrawCell(NMLVCUSTOMDRAW* draw, const BatchModel& rows);
 
   HWND table_ = nullptr;
-  std::optional<Column> sort_column_;
+  std::optional<int> sort_column_;  // logical
   bool sort_ascending_ = true;
 };
 

@@ -33,6 +33,7 @@ constexpr UINT kDpiChangedMessage = 0x02E0;  // WM_DPICHANGED
 // returned: their own message loop never runs inside a call of the session.
 constexpr UINT kChooseListMessage = WM_APP + 21;
 constexpr UINT kChooseSaveMessage = WM_APP + 22;
+constexpr UINT kChooseExportMessage = WM_APP + 23;
 
 // Control identifiers; none is IDOK or IDCANCEL, which the dialog keys send.
 enum ControlId : int {
@@ -66,10 +67,10 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-// The file dialogs' filter from ListFileTypes(), "名单 (*.txt *.csv)": that text, then its
-// patterns separated by ";", each ended by a zero, the whole by another.
-std::wstring FileFilter() {
-  const std::wstring shown = Wide(ListFileTypes());
+// A file dialog's filter from `types`, "名单 (*.txt *.csv)": that text, then its patterns
+// separated by ";", each ended by a zero, the whole by another.
+std::wstring FileFilter(const Text& types) {
+  const std::wstring shown = Wide(types);
   const std::size_t open = shown.rfind(L'(');
   const std::size_t close = shown.rfind(L')');
   std::wstring patterns = L"*.*";
@@ -84,11 +85,21 @@ std::wstring FileFilter() {
   return filter;
 }
 
+// What a file dialog asks for.
+struct FileQuestion {
+  Text title;
+  Text types;                             // as ListFileTypes() gives them
+  const wchar_t* save_as_type = nullptr;  // a save dialog adding this extension; else an open one
+  std::string suggested_utf8;             // the path it starts with, if any
+};
+
 // A file dialog's answer: the chosen path in UTF-8, or empty when cancelled.
-std::string ChooseFile(HWND owner, const Text& title, bool save) {
-  std::wstring path(kLongestPath, L'\0');
-  const std::wstring filter = FileFilter();
-  const std::wstring dialog_title = Wide(title);
+std::string ChooseFile(HWND owner, const FileQuestion& question) {
+  std::wstring path = list::WideFromUtf8(question.suggested_utf8);
+  path.resize(kLongestPath, L'\0');
+  const bool save = question.save_as_type != nullptr;
+  const std::wstring filter = FileFilter(question.types);
+  const std::wstring dialog_title = Wide(question.title);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -100,7 +111,7 @@ std::string ChooseFile(HWND owner, const Text& title, bool save) {
   dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (save) {
     dialog.Flags |= OFN_OVERWRITEPROMPT;
-    dialog.lpstrDefExt = L"txt";
+    dialog.lpstrDefExt = question.save_as_type;
   } else {
     dialog.Flags |= OFN_FILEMUSTEXIST;
   }
@@ -365,13 +376,21 @@ void BatchWindow::Paste() {
 }
 
 void BatchWindow::ChooseListToOpen() {
-  const std::string path = ChooseFile(controls_.window, OpenListTitle(), false);
+  const std::string path =
+      ChooseFile(controls_.window, {OpenListTitle(), ListFileTypes(), nullptr, {}});
   if (!path.empty() && session_) session_->OpenList(path);
 }
 
 void BatchWindow::ChooseWhereToSavePasted() {
-  const std::string path = ChooseFile(controls_.window, SavePastedTitle(), true);
+  const std::string path =
+      ChooseFile(controls_.window, {SavePastedTitle(), ListFileTypes(), L"txt", {}});
   if (!path.empty() && session_) session_->SavePastedAs(path);
+}
+
+void BatchWindow::ChooseWhereToExport() {
+  const std::string path = ChooseFile(
+      controls_.window, {ExportTitle(), WorkbookFileTypes(), L"xlsx", export_suggested_});
+  if (!path.empty() && session_) session_->ExportTo(path);
 }
 
 void BatchWindow::OpenResults() {
@@ -530,6 +549,9 @@ LRESULT BatchWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kChooseSaveMessage:
       ChooseWhereToSavePasted();
       return 0;
+    case kChooseExportMessage:
+      ChooseWhereToExport();
+      return 0;
     default:
       if (message == TaskBar::ButtonCreatedMessage() && message != 0) {
         task_bar_.Connect(window);
@@ -548,6 +570,12 @@ void BatchWindow::RowsReset() {
 
 void BatchWindow::RowsChanged(std::size_t first_place, std::size_t last_place) {
   list_view_.RedrawRows(first_place, last_place);
+}
+
+void BatchWindow::ColumnsReset() {
+  if (!session_ || !measure_) return;
+  list_view_.ShowColumns(session_->Columns(),
+                         RosterColumnWidths(*measure_, session_->Columns(), session_->Rows()));
 }
 
 void BatchWindow::ShowStatus(const StatusShown& status) {
@@ -605,6 +633,12 @@ void BatchWindow::AskToSkipProblems(const Text& question, const Text& lines) {
 
 void BatchWindow::AskWhereToSavePasted() {
   if (controls_.window != nullptr) PostMessageW(controls_.window, kChooseSaveMessage, 0, 0);
+}
+
+void BatchWindow::AskWhereToExport(const std::string& suggested_utf8) {
+  if (controls_.window == nullptr) return;
+  export_suggested_ = suggested_utf8;
+  PostMessageW(controls_.window, kChooseExportMessage, 0, 0);
 }
 
 void BatchWindow::AskToClose() {

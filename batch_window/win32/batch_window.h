@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "batch_window/batch_arguments.h"
 #include "batch_window/batch_session.h"
@@ -78,6 +79,7 @@ class BatchWindow final : private BatchView {
   void Paste();
   void ChooseListToOpen();
   void ChooseWhereToSavePasted();
+  void ChooseWhereToExport();
   void OpenResults();
   void DropFiles(HDROP drop);
   void FixPacingBox(HWND box);
@@ -92,6 +94,7 @@ class BatchWindow final : private BatchView {
   // BatchView
   void RowsReset() override;
   void RowsChanged(std::size_t first_place, std::size_t last_place) override;
+  void ColumnsReset() override;
   void ShowStatus(const StatusShown& status) override;
   void ShowControls(const ControlStates& states) override;
   void ShowSummary(const Text& summary) override;
@@ -99,6 +102,7 @@ class BatchWindow final : private BatchView {
   void AskToSkipProblems(const Text& question, const Text& lines) override;
   void ShowSchedule(const ScheduleShown& shown) override;
   void AskWhereToSavePasted() override;
+  void AskWhereToExport(const std::string& suggested_utf8) override;
   void AskToClose() override;
   void RunEnded() override;
   [[nodiscard]] list::Pacing ChosenPacing() const override;
@@ -110,7 +114,8 @@ class BatchWindow final : private BatchView {
   win32::UniqueIcon small_icon_;
   std::optional<LayoutMeasure> measure_;
   TaskBar task_bar_;
-  HWND schedule_box_ = nullptr;  // the 定时查询 dialog, once opened
+  HWND schedule_box_ = nullptr;   // the 定时查询 dialog, once opened
+  std::string export_suggested_;  // the workbook's path the export dialog opens with (UTF-8)
   bool com_started_ = false;
   bool close_asked_ = false;
   BatchListView list_view_;

@@ -102,6 +102,39 @@ TEST(BatchModel, SortsByEachColumnBothWays) {
   }
 }
 
+TEST(BatchModel, SortsByARosterColumnsTextWithTiesInListOrder) {
+  std::vector<BatchRow> rows = FiveRows();
+  // 部门: 运输 (D4CB), 后勤 (BAF3), 运输, none given, 安保 (B0B2); a second column on one row.
+  const std::u8string_view departments[] = {u8"运输", u8"后勤", u8"运输", u8"", u8"安保"};
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].roster_values = {Gbk(departments[i])};
+  rows[1].roster_values.push_back(Gbk(u8"张三"));
+  rows[3].roster_values.clear();  // a short row has no value: sorts as empty
+  const int department = kColumnCount;
+  BatchModel model = Fill(rows);
+  model.SortBy(department, true);
+  EXPECT_EQ(ShownPlates(model),
+            (std::vector<std::string>{S(u8"粤C00004"), S(u8"京C00005"), S(u8"沪A00001"),
+                                      S(u8"京B00002"), S(u8"京A00003")}));
+  model.SortBy(department, false);
+  EXPECT_EQ(ShownPlates(model),
+            (std::vector<std::string>{S(u8"京A00003"), S(u8"京B00002"), S(u8"沪A00001"),
+                                      S(u8"京C00005"), S(u8"粤C00004")}));
+  // A check does not move a row sorted by the roster: it changes in place.
+  model.SortBy(department, true);
+  EXPECT_FALSE(model.UpdatesMayReorder());
+  std::vector<std::size_t> changed;
+  RowUpdate done;
+  done.row = 3;
+  done.state = RowState::kDone;
+  done.count = Text("4");
+  EXPECT_FALSE(model.Apply({done}, changed));
+  EXPECT_EQ(changed, std::vector<std::size_t>{0});
+  // The second column: the one row that has it after those that have none, ties in list order.
+  model.SortBy(department + 1, true);
+  EXPECT_EQ(ShownPlates(model).back(), S(u8"沪A00001"));
+  EXPECT_EQ(ShownPlates(model).front(), S(u8"京B00002"));
+}
+
 TEST(BatchModel, FiltersTheChangedAndTheFailed) {
   struct Case {
     Filter filter;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 
 #include "list_engine/input/answered_records.h"
 #include "tests/batch_window/counting_service.h"
+#include "tests/batch_window/expected_workbook.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf8.h"
 #include "text/gbk_utf8.h"
@@ -62,6 +64,7 @@ class RecordingView final : public BatchView {
  public:
   void RowsReset() override {}
   void RowsChanged(std::size_t /*first*/, std::size_t /*last*/) override {}
+  void ColumnsReset() override { ++columns_reset_; }
   void ShowStatus(const StatusShown& status) override { status_ = status; }
   void ShowControls(const ControlStates& states) override { controls_ = states; }
   void ShowSummary(const Text& /*summary*/) override {}
@@ -71,6 +74,9 @@ class RecordingView final : public BatchView {
     problem_lines_ = lines;
   }
   void AskWhereToSavePasted() override { ++save_asked_; }
+  void AskWhereToExport(const std::string& suggested_utf8) override {
+    export_suggested_ = suggested_utf8;
+  }
   void AskToClose() override { ++close_asked_; }
   void ShowSchedule(const ScheduleShown& shown) override { schedule_ = shown; }
   void RunEnded() override {}
@@ -87,6 +93,8 @@ class RecordingView final : public BatchView {
   Text problem_lines_;
   int save_asked_ = 0;
   int close_asked_ = 0;
+  int columns_reset_ = 0;
+  std::string export_suggested_;
   ScheduleShown schedule_;
 };
 
@@ -209,6 +217,80 @@ TEST(BatchSession, ClosingDuringARunAsksFirst) {
   EXPECT_TRUE(f.session.MayClose());
   // The run stopped during its pause: the second plate was never asked.
   EXPECT_EQ(f.service.Asked(), (std::map<std::string, int>{{"A00001", 1}}));
+}
+
+TEST(BatchSession, ARostersColumnsComeWithItsRowsAndGoWithAnotherList) {
+  Fixture f;
+  f.session.OpenList(f.Write("roster.csv",
+                             u8"车队名单\n部门,车牌号,司机\n运输,京A00001,张三\n"
+                             u8"后勤,京A00002\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().RowCount() == 2; }));
+  EXPECT_EQ(f.view.columns_reset_, 1);
+  const TableColumns& columns = f.session.Columns();
+  ASSERT_EQ(columns.Count(), kColumnCount + 2);
+  EXPECT_EQ(GbkToUtf8(columns.Title(kColumnCount)), Utf8(u8"部门"));
+  EXPECT_EQ(GbkToUtf8(columns.Title(kColumnCount + 1)), Utf8(u8"司机"));
+  EXPECT_EQ(GbkToUtf8(TableColumns::Cell(f.session.Rows().Row(0), kColumnCount + 1)),
+            Utf8(u8"张三"));
+  EXPECT_TRUE(TableColumns::Cell(f.session.Rows().Row(1), kColumnCount + 1).Empty());
+
+  // Sorted by 部门: 后勤 before 运输.
+  f.session.SortBy(kColumnCount, true);
+  EXPECT_EQ(f.session.Rows().Shown(0).line, 4);
+
+  // The same roster again brings no new columns; a plain list takes them away.
+  f.session.OpenList((f.folder / "roster.csv").string());
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.session.Loading(); }));
+  EXPECT_EQ(f.view.columns_reset_, 1);
+  f.session.OpenList(f.Write("fleet.txt", u8"京A00001\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().RowCount() == 1; }));
+  EXPECT_EQ(f.view.columns_reset_, 2);
+  EXPECT_EQ(f.session.Columns().Count(), kColumnCount);
+  // A sort by a column the table no longer has is the list's order.
+  f.session.SortBy(kColumnCount, true);
+  EXPECT_EQ(f.session.Rows().Shown(0).line, 1);
+}
+
+TEST(BatchSession, TheWorkbookIsExportedDuringARunAndAFailureSaysWhy) {
+  Fixture f;
+  f.session.Press(Action::kExport);  // no list: nothing to ask
+  EXPECT_TRUE(f.view.export_suggested_.empty());
+  EXPECT_FALSE(f.view.controls_.Enabled(Action::kExport));
+  f.session.OpenList(f.Write("fleet.txt", u8"京A00001\n京A00002\n"));
+  EXPECT_FALSE(f.view.controls_.Enabled(Action::kExport));  // still reading
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.session.Loading(); }));
+  f.session.Press(Action::kStart);
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().Tally().done == 1; }));
+  ASSERT_TRUE(f.session.Running());
+  EXPECT_TRUE(f.view.controls_.Enabled(Action::kExport));
+
+  f.session.Press(Action::kExport);
+  EXPECT_EQ(f.view.export_suggested_, (f.folder / "fleet.xlsx").string());
+  f.session.ExportTo(f.view.export_suggested_);
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.view.notices_.size() == 1; }));
+  EXPECT_EQ(GbkToUtf8(f.view.notices_[0]),
+            Utf8(u8"已导出到 fleet.xlsx：最新 2 辆，全部记录 1 条。"));
+  EXPECT_EQ(test::ReadWhole(f.folder / "fleet.xlsx"),
+            test::ExpectedWorkbook(f.folder / "fleet.txt", f.folder / "fleet.results.csv"));
+
+  const std::string nowhere = (f.folder / "no such folder" / "fleet.xlsx").string();
+  f.session.ExportTo(nowhere);
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.view.notices_.size() == 2; }));
+  EXPECT_TRUE(GbkToUtf8(f.view.notices_[1]).starts_with(Utf8(u8"工作簿 fleet.xlsx 无法写入：")))
+      << GbkToUtf8(f.view.notices_[1]);
+  f.session.CloseAgreed();
+}
+
+TEST(BatchSession, AResultsFileThatIsNotRecordsIsNotExported) {
+  Fixture f;
+  f.session.OpenList(f.Write("fleet.txt", u8"京A00001\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.session.Loading(); }));
+  test::WriteWhole(f.folder / "fleet.results.csv", "not,our,records\r\n1,2,3\r\n");
+  f.session.ExportTo((f.folder / "fleet.xlsx").string());
+  ASSERT_TRUE(f.post->RunUntil([&] { return !f.view.notices_.empty(); }));
+  EXPECT_TRUE(GbkToUtf8(f.view.notices_[0]).starts_with(Utf8(u8"结果文件无法读取：")))
+      << GbkToUtf8(f.view.notices_[0]);
+  EXPECT_FALSE(std::filesystem::exists(f.folder / "fleet.xlsx"));
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ TEST(ListFile, ResultsGoBesideTheList) {
   for (const auto& [list, results] : cases) EXPECT_EQ(ResultsPathFor(list), results) << list;
 }
 
+TEST(ListFile, TheWorkbookIsSuggestedBesideTheList) {
+  EXPECT_EQ(WorkbookPathFor("/home/a/fleet.txt"), "/home/a/fleet.xlsx");
+  // Never the list itself.
+  EXPECT_EQ(WorkbookPathFor("C:\\lists.2026\\roster.XLSX"), "C:\\lists.2026\\roster.results.xlsx");
+  EXPECT_EQ(WorkbookPathFor("a.b/fleet"), "a.b/fleet.xlsx");
+  EXPECT_EQ(FileNameOf("C:\\lists\\fleet.xlsx"), "fleet.xlsx");
+  EXPECT_EQ(FileNameOf("/home/a/fleet.xlsx"), "fleet.xlsx");
+  EXPECT_EQ(FileNameOf("fleet.xlsx"), "fleet.xlsx");
+}
+
 TEST(ListFile, OpensAListAndShowsWhatAnEarlierRunFound) {
   const test::Folder folder;
   test::WriteWhole(folder / "fleet.txt",

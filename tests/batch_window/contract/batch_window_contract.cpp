@@ -6,6 +6,7 @@
 
 #include "schedule/user_scheduler.h"
 #include "tests/batch_window/cli_run.h"
+#include "tests/batch_window/expected_workbook.h"
 #include "tests/support/held_file.h"
 #include "tests/support/utf8.h"
 
@@ -454,6 +455,81 @@ TEST_P(BatchWindowContract, TheListsDailyRunIsScheduledAndRemovedFromTheWindow) 
   EXPECT_TRUE(schedule::ScheduleOfList(list).schedules.empty());
   window->PressScheduleButton(ScheduleButton::kClose);
   EXPECT_TRUE(window->RunUntil([&] { return !window->ScheduleDialog(); }));
+}
+
+}  // namespace vq::test
+
+namespace vq::test {
+namespace {
+
+// The headings as UTF-8, for messages that read.
+std::vector<std::string> Utf8Headings(BatchWindowUnderTest& window) {
+  std::vector<std::string> headings;
+  for (const Text& heading : window.Headings()) headings.push_back(GbkToUtf8(heading));
+  return headings;
+}
+
+}  // namespace
+
+TEST_P(BatchWindowContract, ARostersColumnsShowBesideThePlateAndItsWorkbookIsExported) {
+  auto window = Open(u8"京A00001\n");
+  EXPECT_EQ(window->Headings().size(), 6u);
+  WriteWhole(folder_.Path() / "roster.csv",
+             std::string(Utf8(u8"车队名单\n部门,车牌号,司机\n运输,京A00001,张三\n"
+                              u8"后勤,沪A00002,李四\n安保,京A00003,王五\n")));
+  window->Drop((folder_.Path() / "roster.csv").string());
+  ASSERT_TRUE(
+      window->RunUntil([&] { return window->ShownRows() == 3 && !window->Session().Loading(); }));
+  std::vector<std::string> shown;
+  for (const std::u8string_view heading :
+       {u8"车牌", u8"部门", u8"司机", u8"状态", u8"违章数", u8"变化", u8"查询时间", u8"上次"}) {
+    shown.emplace_back(Utf8(heading));
+  }
+  EXPECT_EQ(Utf8Headings(*window), shown);
+  const int department = batch::kColumnCount;
+  const int driver = batch::kColumnCount + 1;
+  EXPECT_EQ(window->CellAt(1, static_cast<int>(Column::kPlate)), Gbk(u8"沪A00002"));
+  EXPECT_EQ(window->CellAt(1, department), Gbk(u8"后勤"));
+  EXPECT_EQ(window->CellAt(2, driver), Gbk(u8"王五"));
+  EXPECT_TRUE(window->Enabled(Action::kExport));
+
+  window->Press(Action::kStart);
+  RunToEnd(*window);
+  EXPECT_EQ(window->CellAt(0, static_cast<int>(Column::kCount)), Text("1"));
+  EXPECT_EQ(window->CellAt(0, driver), Gbk(u8"张三"));
+
+  // Sorted by 部门: 安保, 后勤, 运输.
+  window->ClickHeading(static_cast<Column>(department));
+  EXPECT_EQ(window->CellAt(0, static_cast<int>(Column::kPlate)), Gbk(u8"京A00003"));
+  EXPECT_EQ(window->CellAt(2, department), Gbk(u8"运输"));
+
+  const std::filesystem::path book = folder_.Path() / "roster.xlsx";
+  window->Export(book.string());
+  ASSERT_TRUE(window->RunUntil([&] { return !window->NoticeShown().Empty(); }));
+  EXPECT_EQ(window->NoticeShown(), Gbk(u8"已导出到 roster.xlsx：最新 3 辆，全部记录 3 条。"))
+      << GbkToUtf8(window->NoticeShown());
+  window->DismissNotice();
+  const std::string written = ReadWhole(book);
+  EXPECT_EQ(written,
+            ExpectedWorkbook(folder_.Path() / "roster.csv", folder_.Path() / "roster.results.csv"));
+
+  // Over a workbook another program holds: nothing written, and why.
+  {
+#ifdef _WIN32
+    const HeldFile held(book);
+    ASSERT_TRUE(held.Held());
+#else
+    // A lock does not stop a file being replaced here: the writer's file beside it is made
+    // impossible instead.
+    std::filesystem::create_directory(folder_.Path() / "roster.xlsx.writing");
+#endif
+    window->Export(book.string());
+    ASSERT_TRUE(window->RunUntil([&] { return !window->NoticeShown().Empty(); }));
+    const Text notice = window->NoticeShown();
+    EXPECT_TRUE(StartsWith(notice, u8"工作簿 roster.xlsx 无法写入：")) << GbkToUtf8(notice);
+    window->DismissNotice();
+  }
+  EXPECT_EQ(ReadWhole(book), written);
 }
 
 }  // namespace vq::test

@@ -85,6 +85,13 @@ class BatchWindowUnderTest {
   virtual void TypeRobot(const std::string& address, const std::string& secret) = 0;  // UTF-8
   virtual void PressScheduleButton(ScheduleButton button) = 0;
 
+  // The table's headings in the order shown, and a cell by its logical column (a roster's
+  // columns follow the table's own six).
+  [[nodiscard]] virtual std::vector<Text> Headings() = 0;
+  [[nodiscard]] virtual Text CellAt(int row, int logical_column) = 0;
+  // 导出 Excel pressed and its save dialog answered with `save_as` (a replaced file agreed to).
+  virtual void Export(const std::string& save_as_utf8) = 0;
+
   // Keeps the window's thread handling its events until `done()` holds, thirty seconds at most;
   // whether it holds.
   virtual bool RunUntil(const std::function<bool()>& done) = 0;

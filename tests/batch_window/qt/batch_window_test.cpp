@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -174,6 +175,34 @@ class QtBatchWindow final : public BatchWindowUnderTest {
     box->button(QMessageBox::Ok)->click();
   }
 
+  std::vector<Text> Headings() override {
+    QHeaderView* header = Table()->horizontalHeader();
+    std::vector<Text> headings;
+    for (int place = 0; place < header->count(); ++place) {
+      const int logical = header->logicalIndex(place);
+      headings.push_back(GbkOf(header->model()->headerData(logical, Qt::Horizontal).toString()));
+    }
+    return headings;
+  }
+  Text CellAt(int row, int logical_column) override {
+    return GbkOf(Table()->model()->index(row, logical_column).data().toString());
+  }
+  void Export(const std::string& save_as_utf8) override {
+    Press(Action::kExport);
+    auto* dialog = window_->findChild<QFileDialog*>(QStringLiteral("export"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(FromUtf8(save_as_utf8));
+    // Replacing a file, the dialog asks first (a box of its own, modal): yes.
+    QTimer agree;
+    QObject::connect(&agree, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+      }
+    });
+    agree.start(10);
+    static_cast<QDialog*>(dialog)->accept();  // the Save button
+  }
+
   bool RunUntil(const std::function<bool()>& done) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
@@ -237,8 +266,8 @@ TEST(QtBatchWindowTest, EveryControlHasANameAndTakesTheKeyboard) {
       ++named;
     }
   }
-  // The eight buttons, the filter, three pacing boxes and the table.
-  EXPECT_EQ(named, 13);
+  // The nine buttons, the filter, three pacing boxes and the table.
+  EXPECT_EQ(named, 14);
 }
 
 // The program itself, unattended: the round is run with no display to show a window on.

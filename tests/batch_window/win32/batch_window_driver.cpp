@@ -38,8 +38,34 @@ HWND FileNameBox(HWND dialog) {
   return GetDlgItem(dialog, edt1);
 }
 
+struct OwnedSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<OwnedSearch*>(parameter);
+  wchar_t class_name[16] = {};
+  GetClassNameW(window, class_name, 16);
+  if (GetWindow(window, GW_OWNER) != search->owner || !IsWindowVisible(window) ||
+      _wcsicmp(class_name, L"#32770") != 0) {
+    return TRUE;
+  }
+  search->found = window;
+  return FALSE;
+}
+
+// The box a dialog opened over itself (its question before replacing a file), else null.
+HWND OwnedDialog(HWND owner) {
+  OwnedSearch search{owner, nullptr};
+  EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), FindOwnedDialog,
+                    reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // On a thread of its own while the window's thread runs the dialog: waits for the save dialog,
-// types `path` as its file's name and presses Save; ends once the dialog is gone.
+// types `path` as its file's name and presses Save, agreeing to replace a file there; ends once
+// the dialog is gone.
 void AnswerSaveDialog(const std::wstring& title, const std::wstring& path) {
   const ULONGLONG deadline = GetTickCount64() + kBatchWaitLimitMs;
   HWND dialog = nullptr;
@@ -52,7 +78,12 @@ void AnswerSaveDialog(const std::wstring& title, const std::wstring& path) {
   SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  while (IsWindow(dialog) && GetTickCount64() < deadline) Sleep(20);
+  while (IsWindow(dialog) && GetTickCount64() < deadline) {
+    if (HWND question = OwnedDialog(dialog)) {
+      PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    }
+    Sleep(20);
+  }
 }
 
 void SetClipboardText(HWND owner, const std::wstring& text) {
@@ -316,22 +347,59 @@ void Win32BatchWindow::Drop(const std::string& path_utf8) {
   PumpBatchPending();
 }
 
-void Win32BatchWindow::Paste(const std::string& clipboard_utf8, const std::string& save_as_utf8) {
-  SetClipboardText(window_->Handle(), list::WideFromUtf8(clipboard_utf8));
+std::vector<Text> Win32BatchWindow::Headings() {
+  HWND table = Controls().table;
+  HWND header = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
+  const auto count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
+  SendMessageW(table, LVM_GETCOLUMNORDERARRAY, order.size(),
+               reinterpret_cast<LPARAM>(order.data()));
+  std::vector<Text> headings;
+  for (const int logical : order) {
+    wchar_t title[256] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = 256;
+    SendMessageW(table, LVM_GETCOLUMNW, static_cast<WPARAM>(logical),
+                 reinterpret_cast<LPARAM>(&column));
+    headings.push_back(GbkFromWide(title));
+  }
+  return headings;
+}
+
+Text Win32BatchWindow::CellAt(int row, int logical_column) {
+  return ListCell(Controls().table, row, logical_column);
+}
+
+void Win32BatchWindow::Export(const std::string& save_as_utf8) {
+  SaveThrough([this] { Press(Action::kExport); }, batch::ExportTitle(), save_as_utf8);
+}
+
+void Win32BatchWindow::SaveThrough(const std::function<void()>& ask, const Text& title,
+                                   const std::string& path_utf8) {
   std::atomic<bool> answered{false};
   std::thread answering([&] {
-    AnswerSaveDialog(WideFromGbk(batch::SavePastedTitle()), list::WideFromUtf8(save_as_utf8));
+    AnswerSaveDialog(WideFromGbk(title), list::WideFromUtf8(path_utf8));
     answered = true;
   });
-  SetFocus(Controls().table);
-  {
-    const HeldKey control(VK_CONTROL);
-    PostMessageW(Controls().table, WM_KEYDOWN, 'V', 1);
-    PumpBatchPending();
-  }
-  PostMessageW(Controls().table, WM_KEYUP, 'V', static_cast<LPARAM>(1 | (3u << 30)));
+  ask();
   PumpBatchUntil([&] { return answered.load(); });
   answering.join();
+}
+
+void Win32BatchWindow::Paste(const std::string& clipboard_utf8, const std::string& save_as_utf8) {
+  SetClipboardText(window_->Handle(), list::WideFromUtf8(clipboard_utf8));
+  const auto press_control_v = [this] {
+    SetFocus(Controls().table);
+    {
+      const HeldKey control(VK_CONTROL);
+      PostMessageW(Controls().table, WM_KEYDOWN, 'V', 1);
+      PumpBatchPending();
+    }
+    PostMessageW(Controls().table, WM_KEYUP, 'V', static_cast<LPARAM>(1 | (3u << 30)));
+  };
+  SaveThrough(press_control_v, batch::SavePastedTitle(), save_as_utf8);
 }
 
 void Win32BatchWindow::Close() {

@@ -64,7 +64,7 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
 
   void Press(batch::Action action) override;
   void SetPacing(double pause_seconds, double rate_wait_seconds, int retries) override;
-  void ClickHeading(batch::Column column) override;
+  void ClickHeading(batch::Column column) override;  // any logical column
   void ChooseFilter(batch::Filter filter) override;
   void AnswerProblems(bool skip) override;
   void Drop(const std::string& path_utf8) override;
@@ -76,6 +76,9 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
   void ChooseSchedule(int hour, int minute, int recheck_days) override;
   void TypeRobot(const std::string& address, const std::string& secret) override;
   void PressScheduleButton(ScheduleButton button) override;
+  [[nodiscard]] std::vector<Text> Headings() override;
+  [[nodiscard]] Text CellAt(int row, int logical_column) override;
+  void Export(const std::string& save_as_utf8) override;
   bool RunUntil(const std::function<bool()>& done) override;
 
   // The system's question before closing, while it is open.
@@ -84,6 +87,10 @@ class Win32BatchWindow final : public BatchWindowUnderTest {
   [[nodiscard]] HWND Notice() const;
 
  private:
+  // `ask` opens the save dialog titled `title`, which is answered with `path_utf8`.
+  void SaveThrough(const std::function<void()>& ask, const Text& title,
+                   const std::string& path_utf8);
+
   std::unique_ptr<batch::BatchWindow> window_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "batch_window/win32/message_font.h"
 #include "tests/batch_window/win32/batch_window_driver.h"
+#include "tests/support/utf8.h"
 
 namespace vq::test {
 namespace {
@@ -99,6 +100,28 @@ TEST(Layout, GrowsWithTheScale) {
   const ClientSize large = batch::FirstClientSize(batch::MeasureIn(large_font.get(), 144));
   EXPECT_GE(large.width, small.width * 3 / 2 - 2);
   EXPECT_GE(large.height, small.height * 3 / 2 - 2);
+}
+
+TEST_P(Layout, ARostersColumnsFitTheirHeadingAndValuesWithinBounds) {
+  const int dpi = GetParam();
+  const auto font = batch::MessageFont(dpi);
+  const batch::LayoutMeasure measure = batch::MeasureIn(font.get(), dpi);
+  const Text heading = Gbk(u8"部门");
+  const Text long_name = Gbk(u8"第一运输分公司车辆管理部");
+  const Text remark(std::string(400, 'x'));
+  std::vector<batch::BatchRow> rows(2);
+  rows[0].roster_values = {Gbk(u8"运输"), Text(), remark};
+  rows[1].roster_values = {long_name};
+  batch::BatchModel model;
+  model.Reset(rows);
+  const batch::TableColumns columns({heading, Gbk(u8"司机"), Gbk(u8"备注")});
+  const std::vector<int> widths = batch::RosterColumnWidths(measure, columns, model);
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_GT(widths[0], measure.text_width(long_name));
+  EXPECT_GT(widths[1], measure.text_width(Gbk(u8"司机")));
+  EXPECT_LT(widths[1], widths[0]);
+  EXPECT_LT(widths[2], measure.text_width(remark));  // a long remark is cut
+  EXPECT_EQ(widths[2], batch::Scaled(300, dpi));
 }
 
 TEST(Layout, TheWindowOpensWithItsControlsWhereTheLayoutPutsThem) {
