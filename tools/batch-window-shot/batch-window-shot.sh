@@ -10,6 +10,9 @@
 #     defaults: docs/screenshots/linux-batch-window.png, build/linux
 #     with WINDOWS_BUILD_DIR (build/windows) the window is the Windows one, under Wine; the
 #     service and the command line stay the Linux build's.
+#   ROSTER=1 tools/batch-window-shot/batch-window-shot.sh docs/screenshots/linux-batch-roster.png
+#     the fleet is the office's roster (fleet.csv: a title row, then 部门, 车牌号, 司机), whose
+#     columns show beside the plate.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -29,7 +32,7 @@ make_work_folder
 # The times the records carry are Beijing time, as a user's would be.
 export TZ=Asia/Shanghai LANG=C.UTF-8
 
-cat >"$work/fleet.txt" <<'LIST'
+plates=$(cat <<'LIST'
 京A12345
 京B88888
 津C00001
@@ -51,6 +54,26 @@ cat >"$work/fleet.txt" <<'LIST'
 赣R37915
 桂S14650
 LIST
+)
+departments=(销售部 销售部 行政部 行政部 租赁一部 租赁一部 租赁一部 租赁二部 租赁二部 租赁二部
+  租赁二部 租赁三部 租赁三部 租赁三部 维修部 维修部 财务部 财务部 总经办 总经办)
+drivers=(张伟 王芳 李娜 刘洋 陈静 杨磊 赵敏 黄强 周杰 吴婷 徐磊 孙丽 马超 朱琳 胡军 郭鹏 何雪 高峰
+  林涛 罗勇)
+if [[ -n ${ROSTER:-} ]]; then
+  list=fleet.csv
+  {
+    echo "某某汽车租赁有限公司 车辆登记表,,"
+    echo "部门,车牌号,司机"
+    i=0
+    while read -r plate; do
+      echo "${departments[i]},$plate,${drivers[i]}"
+      i=$((i + 1))
+    done <<<"$plates"
+  } >"$work/$list"
+else
+  list=fleet.txt
+  echo "$plates" >"$work/$list"
+fi
 # A month ago, and now: some counts went up, one down, most stayed; the ninth plate meets the
 # rate-limit page this time.
 earlier_counts=(3 10 1 7 25 2 0 4 2 0 5 1 0 3 6 0 2 1 0 4)
@@ -62,14 +85,14 @@ counts_file() {  # name counts...
   while read -r plate; do
     echo "${plate:0:1} ${plate:1} ${counts[i]}"
     i=$((i + 1))
-  done <"$work/fleet.txt" >"$work/$name"
+  done <<<"$plates" >"$work/$name"
 }
 counts_file earlier.txt "${earlier_counts[@]}"
 counts_file current.txt "${current_counts[@]}"
 
 # The round a month ago: the command line's records, their times moved back 30 days.
 start_query_service "$build" "$work/earlier.txt" "$work" "$work/requests.log"
-"$build/cli/violation-query-cli" --service "$address" --batch "$work/fleet.txt" \
+"$build/cli/violation-query-cli" --service "$address" --batch "$work/$list" \
   --out "$work/fleet.results.csv" --pause 0 2>/dev/null
 kill "$service_pid" && wait "$service_pid" 2>/dev/null || true
 sed -i "s/$(date +%F)T/$(date -d '30 days ago' +%F)T/g" "$work/fleet.results.csv"
@@ -77,7 +100,7 @@ sed -i "s/$(date +%F)T/$(date -d '30 days ago' +%F)T/g" "$work/fleet.results.csv
 : >"$work/requests.log"
 start_query_service "$build" "$work/current.txt" "$work" "$work/requests.log"
 # Today's round, begun with the first plate.
-head -n 1 "$work/fleet.txt" >"$work/first.txt"
+head -n 1 <<<"$plates" >"$work/first.txt"
 "$build/cli/violation-query-cli" --service "$address" --batch "$work/first.txt" \
   --out "$work/fleet.results.csv" --new-round 2>/dev/null
 start_virtual_display
@@ -86,9 +109,9 @@ if [[ -n $windows_build ]]; then
   # The list by the path Wine gives the Unix one, on drive Z:. Beijing time written as the
   # Windows C runtime reads TZ, which knows no zone names.
   TZ=CST-8 scripts/wine-run "$windows_build/batch_window/win32/violation-query-batch.exe" \
-    --service "$address" "Z:${work//\//\\}\\fleet.txt" >"$work/window.out" 2>&1 &
+    --service "$address" "Z:${work//\//\\}\\$list" >"$work/window.out" 2>&1 &
 else
-  "$build/batch_window/qt/violation-query-batch" --service "$address" "$work/fleet.txt" \
+  "$build/batch_window/qt/violation-query-batch" --service "$address" "$work/$list" \
     >"$work/window.out" 2>&1 &
 fi
 pids+=($!)
@@ -97,13 +120,13 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$batch_window_t
 [[ -n $window ]] || { echo "the window did not appear" >&2; cat "$work/window.out" >&2; exit 1; }
 # Tall enough for all 20 rows (the Windows window opens so; Wine without a window manager keeps
 # the size it asked for).
-[[ -n $windows_build ]] || xdotool windowsize --sync "$window" 960 860
+[[ -n $windows_build ]] || xdotool windowsize --sync "$window" "$([[ -n ${ROSTER:-} ]] && echo 1160 || echo 960)" 860
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 # 打开名单… has the focus; one Tab reaches 开始.
 xdotool key Tab space
 # The ninth plate's query, answered with the rate-limit page; then a few seconds of the wait.
-ninth=$(sed -n 9p "$work/fleet.txt")
+ninth=$(sed -n 9p <<<"$plates")
 for _ in $(seq 300); do
   grep -q "txtVehicleNo=${ninth:1}" "$work/requests.log" && break
   sleep 0.1
