@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8_validity.h"
+
 namespace vq::list {
 
-// The length of the valid UTF-8 character at the start of `rest` (not empty): shortest form, no
-// surrogate, at most U+10FFFF; 0 when it is not one.
-[[nodiscard]] std::size_t Utf8CharLength(std::string_view rest);
-
-// Whether all of `bytes` is valid UTF-8.
-[[nodiscard]] bool IsUtf8(std::string_view bytes);
+using vq::IsUtf8;
+using vq::Utf8CharLength;
 
 // Whether `bytes` holds a byte from 0x80 up.
 [[nodiscard]] bool HasNonAscii(std::string_view bytes);

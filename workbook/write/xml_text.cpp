@@ -1,5 +1,6 @@
 #include "workbook/write/xml_text.h"
 
+#include "text/markup_escaped.h"
 #include "workbook/write/utf8_walk.h"
 
 namespace vq::workbook::writing {
@@ -70,30 +71,15 @@ std::size_t Utf16Length(std::string_view text) {
 }
 
 std::string EscapeXml(std::string_view clean_text) {
+  // A CR would be read back as a line feed: as a reference it stays itself.
+  const std::string marked_up = MarkupEscaped(clean_text);
   std::string escaped;
-  escaped.reserve(clean_text.size());
-  for (const char c : clean_text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      case '\r':
-        escaped += "&#13;";
-        break;
-      default:
-        escaped += c;
+  escaped.reserve(marked_up.size());
+  for (const char c : marked_up) {
+    if (c == '\r') {
+      escaped += "&#13;";
+    } else {
+      escaped += c;
     }
   }
   return escaped;

@@ -22,7 +22,7 @@ TEST(XmlText, EscapesMarkupAndCarriageReturn) {
       {"plain 京A", "plain 京A"},
       {"a & b", "a &amp; b"},
       {"<tag>", "&lt;tag&gt;"},
-      {"\"q\" 'a'", "&quot;q&quot; &apos;a&apos;"},
+      {"\"q\" 'a'", "&quot;q&quot; &#39;a&#39;"},
       {"line\r\nnext\ttab", "line&#13;\nnext\ttab"},
       {"&amp;", "&amp;amp;"},
   };

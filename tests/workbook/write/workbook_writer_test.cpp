@@ -54,7 +54,7 @@ TEST(WorkbookWriter, EveryPartReadsBackFromTheZip) {
   const std::string workbook = EntryData(unzipped, "xl/workbook.xml");
   EXPECT_NE(workbook.find("<sheet name=\"全部记录\" sheetId=\"2\" r:id=\"rId2\"/>"),
             std::string::npos);
-  EXPECT_NE(workbook.find("localSheetId=\"1\" hidden=\"1\">&apos;全部记录&apos;!$A$1:$E$4<"),
+  EXPECT_NE(workbook.find("localSheetId=\"1\" hidden=\"1\">&#39;全部记录&#39;!$A$1:$E$4<"),
             std::string::npos);
   const std::string strings = EntryData(unzipped, "xl/sharedStrings.xml");
   // Two sheets of five header texts and three rows of two texts each; 11 of them differ.
