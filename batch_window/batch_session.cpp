@@ -111,13 +111,15 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
     TableColumns columns(RosterTitles(opened.list));
     const bool other_columns = columns != columns_;
     columns_ = std::move(columns);
+    // Plates written with a space, a dash or in lower case are said once, under the table.
+    const Text loosely = LooselyWrittenText(opened.list);
     plates_ = std::move(opened.list.plates);
     rows_.Reset(std::move(read.rows));
     // A sort by a column this list has not is the list's order.
     if (const auto sorted = rows_.SortedBy(); sorted && !columns_.Has(*sorted)) rows_.Unsort();
     if (other_columns) view_.ColumnsReset();
     view_.RowsReset();
-    view_.ShowSummary(Text());
+    view_.ShowSummary(loosely);
   }
   ShowAll();
 }

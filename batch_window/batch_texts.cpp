@@ -1,5 +1,7 @@
 #include "batch_window/batch_texts.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "text/gbk_utf8.h"
@@ -186,6 +188,15 @@ Text ProblemsQuestion(std::int64_t bad, std::int64_t good) {
 }
 Text MoreProblemLinesText(std::int64_t more) {
   return TextJoin({"……另有 ", Number(more), " 行"});
+}
+Text LooselyWrittenText(const list::PlateList& list) {
+  const auto first =
+      std::find_if(list.plates.begin(), list.plates.end(),
+                   [](const list::ListedPlate& plate) { return plate.written_loosely; });
+  if (first == list.plates.end()) return {};
+  return TextJoin({"已按车牌读取 ", Number(list.written_loosely),
+                   " 个写有空格、横线或小写字母的车牌（如第 ", Number(first->line), " 行的 ",
+                   list::FullPlate(*first), "）。"});
 }
 Text SkipProblemsText() {
   return "跳过这些行";

@@ -60,6 +60,8 @@ inline constexpr int kActionCount = 9;
 [[nodiscard]] Text ProblemsQuestion(std::int64_t bad, std::int64_t good);  // 有 N 行… 其余 M 个…
 // After the first lines shown, how many more there are: ……另有 N 行
 [[nodiscard]] Text MoreProblemLinesText(std::int64_t more);
+// 已按车牌读取 2 个写有空格、横线或小写字母的车牌（如第 5 行的 京A12345）。 Empty when none was.
+[[nodiscard]] Text LooselyWrittenText(const list::PlateList& list);
 [[nodiscard]] Text SkipProblemsText();  // 跳过这些行
 [[nodiscard]] Text CancelText();        // 取消
 

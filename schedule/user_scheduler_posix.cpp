@@ -142,7 +142,7 @@ std::optional<SchedulerResult> DropCrontabEntry(const std::string& list, bool& d
 SchedulerResult Register(const Schedule& schedule) {
   const std::string unit = UnitName(schedule.list);
   if (UserManagerRuns()) {
-    const SchedulerResult registered = RegisterTimer(schedule);
+    SchedulerResult registered = RegisterTimer(schedule);
     if (registered.kind != Kind::kDone) return registered;
     bool dropped = false;
     if (auto failed = DropCrontabEntry(schedule.list, dropped)) return *failed;
@@ -152,12 +152,12 @@ SchedulerResult Register(const Schedule& schedule) {
   SchedulerResult refusal;
   const std::optional<std::string> table = CurrentCrontab(refusal);
   if (!table) return refusal;
-  const SchedulerResult written = WriteCrontab(WithEntry(*table, schedule));
+  SchedulerResult written = WriteCrontab(WithEntry(*table, schedule));
   // A timer written while a user manager ran would run the list a second time.
   const fs::path timer = UnitFolder() / (unit + ".timer");
   std::error_code error;
   if (written.kind == Kind::kDone && fs::exists(timer, error)) {
-    const SchedulerResult removed = UnregisterTimer(timer, unit);
+    SchedulerResult removed = UnregisterTimer(timer, unit);
     if (removed.kind != Kind::kDone) return removed;
   }
   return written;

@@ -67,7 +67,7 @@ class RecordingView final : public BatchView {
   void ColumnsReset() override { ++columns_reset_; }
   void ShowStatus(const StatusShown& status) override { status_ = status; }
   void ShowControls(const ControlStates& states) override { controls_ = states; }
-  void ShowSummary(const Text& /*summary*/) override {}
+  void ShowSummary(const Text& summary) override { summary_ = summary; }
   void ShowNotice(const Text& text) override { notices_.push_back(text); }
   void AskToSkipProblems(const Text& question, const Text& lines) override {
     question_ = question;
@@ -88,6 +88,7 @@ class RecordingView final : public BatchView {
 
   StatusShown status_;
   ControlStates controls_;
+  Text summary_;
   std::vector<Text> notices_;
   Text question_;
   Text problem_lines_;
@@ -128,6 +129,18 @@ TEST(BatchSession, AListOfManyBadLinesShowsTheFirstHundred) {
   ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().RowCount() == 1; }));
   f.session.SkipProblems();  // a second answer finds nothing waiting
   EXPECT_FALSE(f.session.Loading());
+}
+
+TEST(BatchSession, PlatesWrittenLooselyAreSaidOnceUnderTheTable) {
+  Fixture f;
+  f.session.OpenList(f.Write("fleet.txt", u8"京A12345\n京B 23456\n沪c-34567\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().RowCount() == 3; }));
+  EXPECT_EQ(
+      f.view.summary_,
+      test::Gbk(u8"已按车牌读取 2 个写有空格、横线或小写字母的车牌（如第 2 行的 京B23456）。"));
+  f.session.OpenList(f.Write("other.txt", u8"京A12345\n"));
+  ASSERT_TRUE(f.post->RunUntil([&] { return f.session.Rows().RowCount() == 1; }));
+  EXPECT_TRUE(f.view.summary_.Empty());
 }
 
 TEST(BatchSession, APastedListThatCannotBeSavedIsANotice) {
