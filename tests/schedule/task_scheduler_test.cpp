@@ -11,6 +11,7 @@
 
 #include "schedule/user_scheduler.h"
 #include "tests/cli/cli_child.h"
+#include "tests/support/under_wine.h"
 
 namespace vq::schedule {
 namespace {
@@ -63,6 +64,8 @@ TEST_F(TaskScheduler, RegistersListsReplacesAndRemovesByName) {
                        {},
                        "C:\\Program Files\\违章查询\\violation-query-batch.exe"};
   const std::string where = "Task Scheduler \\" + ScheduleName(daily.list);
+  // Wine's Task Scheduler keeps no action of a task: the program it starts cannot be read there.
+  const std::string program = test::RunningUnderWine() ? std::string() : daily.program;
   static_cast<void>(Unregister(daily.list));  // what an earlier run may have left
 
   const SchedulerResult registered = Register(daily);
@@ -70,14 +73,14 @@ TEST_F(TaskScheduler, RegistersListsReplacesAndRemovesByName) {
   EXPECT_EQ(registered.where, where);
   EXPECT_EQ(Ours(daily.list),
             (std::vector<ListedSchedule>{
-                {ScheduleName(daily.list), daily.list, {6, 30}, where, daily.program}}));
+                {ScheduleName(daily.list), daily.list, {6, 30}, where, program}}));
 
   Schedule later = daily;
   later.time = {21, 5};
   ASSERT_EQ(Register(later).kind, Kind::kDone);
   EXPECT_EQ(Ours(daily.list),
             (std::vector<ListedSchedule>{
-                {ScheduleName(daily.list), daily.list, {21, 5}, where, daily.program}}));
+                {ScheduleName(daily.list), daily.list, {21, 5}, where, program}}));
 
   const SchedulerResult removed = Unregister(daily.list);
   EXPECT_EQ(removed.kind, Kind::kDone) << removed.reason;
