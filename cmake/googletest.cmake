@@ -21,6 +21,9 @@ function(vq_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   vq_warnings(${name})
+  # A test's own code is most of the build's compile time and runs for milliseconds: it is built
+  # unoptimised. The libraries it tests keep the preset's optimisation.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
   if(NOT T_UTF8)
     vq_gbk_literals(${name})
   endif()

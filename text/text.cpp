@@ -39,6 +39,7 @@ std::string CopyBytes(std::string_view bytes) {
 }
 
 std::string_view BeforeFirstZero(std::string_view bytes) {
+  if (bytes.empty()) return bytes;  // an empty view may hold no pointer, and memchr wants one
   const void* zero = std::memchr(bytes.data(), 0, bytes.size());
   if (zero == nullptr) return bytes;
   return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data()));
