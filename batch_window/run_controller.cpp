@@ -163,7 +163,8 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
       to_ask.push_back(&plate);
       observer.ToAsk(plate);
     } else if (checks != nullptr && checks->this_round) {
-      summary.Add(GbkToUtf8(list::FullPlate(plate)), checks->this_round, checks->before);
+      summary.Add(GbkToUtf8(list::FullPlate(plate)), checks->this_round, checks->before,
+                  list::RosterWho(plate.roster_values));
       observer.FoundBefore(plate, *checks);
     }
   }
@@ -180,8 +181,9 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
         observer.written =
             list::RecordInRound(round, plate, settled, list::LocalIsoTime(std::time(nullptr)));
         if (!out.Write(observer.written)) return false;
-        summary.Add(observer.written);
-        asked.Add(observer.written);
+        const std::string who = list::RosterWho(plate.roster_values);
+        summary.Add(observer.written, who);
+        asked.Add(observer.written, who);
         return true;
       },
       shared.stop, plan.pacing, 1, &observer);

@@ -65,8 +65,8 @@ RunSummary Summarize(list::RoundSummary round, bool stopped) {
       risen.begin(), risen.end(),
       [&](const list::PlateRise* a, const list::PlateRise* b) { return rise_of(a) > rise_of(b); });
   for (const list::PlateRise* rise : risen) {
-    summary.more_plates.push_back(
-        TextJoin({Utf8ToGbk(rise->plate), " (+", Text(std::to_string(rise_of(rise))), ")"}));
+    summary.more_plates.push_back(TextJoin({Utf8ToGbk(list::PlateAndWho(rise->plate, rise->who)),
+                                            " (+", Text(std::to_string(rise_of(rise))), ")"}));
   }
   summary.round = std::move(round);
   return summary;

@@ -25,8 +25,9 @@ std::string RoundSummaryText(const list::RoundSummary& summary, const std::strin
       Number(summary.same) + " the same, " + Number(summary.first) + " first checks, " +
       Number(summary.failed) + " failed\n";
   for (const list::PlateRise& rise : summary.risen) {
-    text += "  " + Painted(rise.plate, kRed, colour) + ": " + Number(rise.previous.count) + " on " +
-            rise.previous.at + ", now " + Number(rise.now.count) + " on " + rise.now.at + "\n";
+    text += "  " + Painted(list::PlateAndWho(rise.plate, rise.who), kRed, colour) + ": " +
+            Number(rise.previous.count) + " on " + rise.previous.at + ", now " +
+            Number(rise.now.count) + " on " + rise.now.at + "\n";
   }
   return text;
 }

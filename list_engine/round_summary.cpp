@@ -1,20 +1,21 @@
 #include "list_engine/round_summary.h"
 
+#include "list_engine/input/utf8_check.h"
 #include "text/gbk_utf8.h"
 #include "text/text_ops.h"
 
 namespace vq::list {
 
 void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now,
-                       const std::optional<Check>& previous) {
+                       const std::optional<Check>& previous, const std::string& who) {
   if (!now) {
     ++failed;
-    failed_plates.push_back(plate);
+    failed_plates.push_back({plate, who});
   } else if (!previous) {
     ++first;
   } else if (now->count > previous->count) {
     ++more;
-    risen.push_back({plate, *previous, *now});
+    risen.push_back({plate, *previous, *now, who});
   } else if (now->count < previous->count) {
     ++fewer;
   } else {
@@ -22,10 +23,26 @@ void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now
   }
 }
 
-void RoundSummary::Add(const Record& record) {
+void RoundSummary::Add(const Record& record, const std::string& who) {
   Add(GbkToUtf8(TextJoin({record.province, record.plate})),
       record.count ? std::optional(Check{*record.count, record.answered_at}) : std::nullopt,
-      record.previous);
+      record.previous, who);
+}
+
+std::string RosterWho(const std::vector<std::string>& roster_values) {
+  constexpr std::size_t kNamed = 2;
+  std::string who;
+  std::size_t named = 0;
+  for (const std::string& value : roster_values) {
+    if (value.empty()) continue;
+    who += (named == 0 ? "" : " ") + value;
+    if (++named == kNamed) break;
+  }
+  return Utf8ForMessage(who, kRosterWhoByteLimit);
+}
+
+std::string PlateAndWho(const std::string& plate, const std::string& who) {
+  return who.empty() ? plate : plate + "（" + who + "）";
 }
 
 }  // namespace vq::list

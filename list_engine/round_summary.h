@@ -16,6 +16,14 @@ struct PlateRise {
   std::string plate;  // UTF-8, the whole plate
   Check previous;
   Check now;
+  std::string who;  // UTF-8: whom the roster names beside the plate (RosterWho); may be empty
+};
+
+struct FailedPlate {
+  std::string plate;  // UTF-8, the whole plate
+  std::string who;
+
+  friend bool operator==(const FailedPlate&, const FailedPlate&) = default;
 };
 
 struct RoundSummary {
@@ -25,14 +33,23 @@ struct RoundSummary {
   std::int64_t first = 0;  // found, with no earlier found check
   std::int64_t failed = 0;
   std::vector<PlateRise> risen;            // in the order they were added
-  std::vector<std::string> failed_plates;  // UTF-8, whole, in the order they were added
+  std::vector<FailedPlate> failed_plates;  // in the order they were added
 
   // One plate of the round: `now` is its found check (nothing: failed), `previous` its latest
-  // found check of an earlier round.
+  // found check of an earlier round; `who` as RosterWho gives it.
   void Add(const std::string& plate, const std::optional<Check>& now,
-           const std::optional<Check>& previous);
+           const std::optional<Check>& previous, const std::string& who = {});
   // The plate of a record just written.
-  void Add(const Record& record);
+  void Add(const Record& record, const std::string& who = {});
 };
+
+// Whom a roster names beside a plate, for the round's news: its first two values that hold
+// something (say 部门 and 司机, in the roster's order), joined by a space, at most
+// kRosterWhoByteLimit bytes. Empty for a plain list.
+inline constexpr std::size_t kRosterWhoByteLimit = 60;
+[[nodiscard]] std::string RosterWho(const std::vector<std::string>& roster_values);
+
+// 京A12345（销售部 张三）, or the plate alone when nobody is named.
+[[nodiscard]] std::string PlateAndWho(const std::string& plate, const std::string& who);
 
 }  // namespace vq::list

@@ -63,8 +63,9 @@ NewsLines LinesOf(const list::RoundSummary& summary, const std::string& round) {
   if (failed > 0) lines.head += Count(failed) + "查询失败";
   for (const list::PlateRise& rise : summary.risen) lines.plates.push_back(RiseLine(rise));
   lines.first_failed = lines.plates.size();
-  lines.plates.insert(lines.plates.end(), summary.failed_plates.begin(),
-                      summary.failed_plates.end());
+  for (const list::FailedPlate& failed_plate : summary.failed_plates) {
+    lines.plates.push_back(list::PlateAndWho(failed_plate.plate, failed_plate.who));
+  }
   return lines;
 }
 
@@ -111,8 +112,8 @@ bool HasNews(const list::RoundSummary& summary) {
 }
 
 std::string RiseLine(const list::PlateRise& rise) {
-  return rise.plate + "：" + std::to_string(rise.previous.count) + " → " +
-         std::to_string(rise.now.count) + "（" + MonthDay(rise.previous.at) + " → " +
+  return list::PlateAndWho(rise.plate, rise.who) + "：" + std::to_string(rise.previous.count) +
+         " → " + std::to_string(rise.now.count) + "（" + MonthDay(rise.previous.at) + " → " +
          MonthDay(rise.now.at) + "）";
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "batch_window/list_file.h"
+#include "batch_window/round_news.h"
 #include "list_engine/input/answered_records.h"
 #include "list_engine/rounds.h"
 #include "tests/batch_window/cli_run.h"
@@ -248,6 +249,27 @@ TEST(RunController, ANewRoundShowsWhatChangedSinceTheLast) {
   ASSERT_EQ(rounds.size(), 8u);
   EXPECT_NE(rounds[0], rounds[4]);
   for (std::size_t i = 0; i < rounds.size(); ++i) EXPECT_EQ(rounds[i], rounds[i < 4 ? 0 : 4]);
+}
+
+// A roster's people go with its plates into the round's news (the notification, the robot).
+TEST(RunController, ARoundsNewsNamesWhomTheRosterPutsBesideThePlate) {
+  Fixture f;
+  const std::u8string_view roster = u8"车牌号,部门,司机\n京U00001,运输部,张三\n沪N00007,,李四\n";
+  ASSERT_TRUE(f.run.Start(f.Open(roster)));
+  ASSERT_TRUE(f.Pump());
+  RunPlan plan = f.Open(roster);
+  plan.pick = RunPick::kAll;
+  ASSERT_TRUE(f.run.Start(plan));
+  const auto end = f.Pump();
+  ASSERT_TRUE(end);
+  ASSERT_EQ(end->asked.risen.size(), 1u);
+  EXPECT_EQ(end->asked.risen[0].who, Utf8(u8"运输部 张三"));
+  ASSERT_EQ(end->asked.failed_plates.size(), 1u);
+  EXPECT_EQ(end->asked.failed_plates[0].who, Utf8(u8"李四"));
+  const std::optional<DesktopNews> news = NewsOfRun(end->asked);
+  ASSERT_TRUE(news);
+  EXPECT_EQ(GbkToUtf8(news->body).rfind(Utf8(u8"京U00001（运输部 张三） (+2)"), 0), 0u)
+      << GbkToUtf8(news->body);
 }
 
 // The real command line in the test's folder, run to its end: its exit code.

@@ -1,6 +1,6 @@
 // The round's news from the real program to a robot of the tests' own on loopback: one message
-// for a round with news, none for a round without, and a robot that refuses it asked twice
-// without changing how the run ends.
+// for a round with news (a roster's people beside its plates), none for a round without, and a
+// robot that refuses it asked twice without changing how the run ends.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -72,7 +72,9 @@ TEST(CliNotify, ARoundWithARiseSendsOneSignedMessageAndAQuietRoundNone) {
   LoopbackServer robot(Answer{HttpReply(R"({"errcode":0,"errmsg":"ok"})")});
   const std::string webhook = robot.Url("/robot/send?access_token=T0KEN");
   Folder folder;
-  WriteWhole(folder / "list.txt", kRising + "\n" + kSteady + "\n");
+  // A roster: whom it names comes with each plate into the news.
+  WriteWhole(folder / "list.txt",
+             U8(u8"车牌号,司机\n") + kRising + U8(u8",张三\n") + kSteady + U8(u8",李四\n"));
 
   // First checks only: nothing to tell.
   const Ran first = RunWithRobot(folder, service, webhook);
@@ -103,7 +105,8 @@ TEST(CliNotify, ARoundWithARiseSendsOneSignedMessageAndAQuietRoundNone) {
   EXPECT_EQ(body.at("msgtype"), "text");
   const std::string text = body.at("text").at("content");
   EXPECT_NE(text.find(U8(u8"1 辆违章增加")), std::string::npos) << text;
-  EXPECT_NE(text.find(kRising + U8(u8"：2 → 4（")), std::string::npos) << text;
+  EXPECT_NE(text.find(kRising + U8(u8"（张三）：2 → 4（")), std::string::npos) << text;
+  EXPECT_NE(second.err.find(kRising + U8(u8"（张三）: 2 on ")), std::string::npos) << second.err;
   EXPECT_EQ(text.find(kSteady), std::string::npos) << text;
 
   // The same counts again: no news, no message.

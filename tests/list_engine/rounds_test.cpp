@@ -180,7 +180,31 @@ TEST(RoundSummary, CountsEachOutcomeAndListsTheRises) {
   EXPECT_EQ(summary.risen[0].plate, "up");
   EXPECT_EQ(summary.risen[0].previous, (Check{0, "a"}));
   EXPECT_EQ(summary.risen[0].now, (Check{2, "b"}));
-  EXPECT_EQ(summary.failed_plates, (std::vector<std::string>{"failed", "failed first"}));
+  EXPECT_EQ(summary.failed_plates,
+            (std::vector<FailedPlate>{{"failed", ""}, {"failed first", ""}}));
+}
+
+struct WhoCase {
+  std::vector<std::string> values;
+  std::string who;
+};
+
+TEST(RosterWho, TheFirstTwoValuesThatHoldSomethingCutToTheirLimit) {
+  const std::string long_name(list::kRosterWhoByteLimit, 'x');
+  const WhoCase cases[] = {
+      {{}, ""},
+      {{"", ""}, ""},
+      {{"销售部", "张三", "备注"}, "销售部 张三"},
+      {{"", "张三", "", "车队"}, "张三 车队"},
+      {{"a\nb"}, "a?b"},  // one line in a notification, whatever the cell held
+      {{long_name}, long_name},
+      {{"张三", long_name}, "张三 " + long_name.substr(0, list::kRosterWhoByteLimit - 7) + "..."},
+  };
+  for (const WhoCase& each : cases) {
+    EXPECT_EQ(RosterWho(each.values), each.who);
+  }
+  EXPECT_EQ(PlateAndWho("京A12345", "销售部 张三"), "京A12345（销售部 张三）");
+  EXPECT_EQ(PlateAndWho("京A12345", ""), "京A12345");
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ list::RoundSummary OneRiseOneFailure() {
   return summary;
 }
 
-list::RoundSummary Risen(int plates) {
+list::RoundSummary Risen(int plates, const std::string& who = {}) {
   list::RoundSummary summary;
   for (int i = 0; i < plates; ++i) {
     summary.Add("京A" + std::to_string(10000 + i), list::Check{4, "2026-12-13T06:31:02+08:00"},
-                list::Check{2, "2026-12-01T06:30:40+08:00"});
+                list::Check{2, "2026-12-01T06:30:40+08:00"}, who);
   }
   return summary;
 }
@@ -55,10 +55,12 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 TEST(RiseLine, ShowsBothCountsAndBothDates) {
   EXPECT_EQ(
-      RiseLine({"京A12345", {2, "2026-12-01T06:30:40+08:00"}, {4, "2026-12-13T06:31:02+08:00"}}),
+      RiseLine(
+          {"京A12345", {2, "2026-12-01T06:30:40+08:00"}, {4, "2026-12-13T06:31:02+08:00"}, ""}),
       "京A12345：2 → 4（12月01日 → 12月13日）");
   // A time of another shape is shown as it is.
-  EXPECT_EQ(RiseLine({"京A1", {0, "a"}, {1, "b"}}), "京A1：0 → 1（a → b）");
+  EXPECT_EQ(RiseLine({"京A1", {0, "a"}, {1, "b"}, ""}), "京A1：0 → 1（a → b）");
+  EXPECT_EQ(RiseLine({"京A1", {0, "a"}, {1, "b"}, "张三"}), "京A1（张三）：0 → 1（a → b）");
 }
 
 TEST(HasNews, OnlyARiseOrAFailureIsNews) {
@@ -102,17 +104,35 @@ TEST(RoundMessageBody, CarriesTheGivenFieldsBesideTheMessage) {
   EXPECT_EQ(body.at("sign"), "S=");
 }
 
+TEST(RoundMessageBody, NamesWhomTheRosterPutsBesideEachPlate) {
+  list::RoundSummary summary;
+  summary.Add("京A12345", list::Check{4, "2026-12-13T06:31:02+08:00"},
+              list::Check{2, "2026-12-01T06:30:40+08:00"}, "销售部 张三");
+  summary.Add("沪B7", std::nullopt, std::nullopt, "李四");
+  const std::string text = TextOf(
+      Robot::kDingTalk, json::parse(RoundMessageBody(Robot::kDingTalk, summary, kRound, {})));
+  EXPECT_NE(text.find("\n京A12345（销售部 张三）：2 → 4（12月01日 → 12月13日）"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("查询失败：\n沪B7（李四）"), std::string::npos) << text;
+}
+
 struct Limited {
   Robot robot;
   int plates;
+  std::string who;  // beside every plate
 };
 
 TEST(RoundMessageBody, KeepsWithinEachRobotsLimitAndCountsThePlatesLeftOut) {
-  const Limited cases[] = {{Robot::kWeCom, 300}, {Robot::kDingTalk, 1000}, {Robot::kFeishu, 1000}};
+  // The longest names a roster gives (list::kRosterWhoByteLimit) leave fewer plates, never more
+  // bytes.
+  const std::string longest(list::kRosterWhoByteLimit, 'x');
+  const Limited cases[] = {{Robot::kWeCom, 300, ""},          {Robot::kDingTalk, 1000, ""},
+                           {Robot::kFeishu, 1000, ""},        {Robot::kWeCom, 300, longest},
+                           {Robot::kDingTalk, 1000, longest}, {Robot::kFeishu, 1000, longest}};
   for (const Limited& each : cases) {
-    SCOPED_TRACE(RobotName(each.robot));
+    SCOPED_TRACE(std::string(RobotName(each.robot)) + " " + each.who);
     const std::string serialized = RoundMessageBody(
-        each.robot, Risen(each.plates), kRound,
+        each.robot, Risen(each.plates, each.who), kRound,
         {{"timestamp", "1700000000"}, {"sign", "PiO7POLlSx/DM2qf8Dy/XCWeJK3exVnevp5G99LEN2M="}});
     const std::string text = TextOf(each.robot, json::parse(serialized));
     switch (each.robot) {
