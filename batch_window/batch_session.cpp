@@ -7,6 +7,7 @@
 #include "batch_window/list_file.h"
 #include "batch_window/pasted_list.h"
 #include "batch_window/run_log_file.h"
+#include "batch_window/schedule_robot_texts.h"
 #include "batch_window/status_line.h"
 #include "list_engine/files.h"
 #include "list_engine/input/held_records.h"
@@ -120,6 +121,9 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
     if (other_columns) view_.ColumnsReset();
     view_.RowsReset();
     view_.ShowSummary(loosely);
+    // A daily run whose program or list has gone is said as soon as the scheduler answers.
+    schedule_broken_ = Text();
+    ScheduleAside(LookUpSchedule, ShownIn::kStatusLine);
   }
   ShowAll();
 }
@@ -200,13 +204,25 @@ void BatchSession::RemoveSchedule() {
   ScheduleAside(batch::RemoveSchedule);
 }
 
-void BatchSession::ScheduleAside(std::function<ScheduleShown(const std::string& list)> work) {
+void BatchSession::ScheduleAside(std::function<ScheduleShown(const std::string& list)> work,
+                                 ShownIn shown_in) {
   if (list_path_.empty()) return;
-  auto aside = [post = post_, session = this, list = list_path_, work = std::move(work)] {
+  auto aside = [post = post_, session = this, list = list_path_, work = std::move(work), shown_in] {
     auto shown = std::make_shared<ScheduleShown>(work(list));
-    post->Post([session, shown] { session->view_.ShowSchedule(*shown); });
+    post->Post([session, list, shown, shown_in] {
+      session->ScheduleKnown(list, *shown);
+      if (shown_in == ShownIn::kDialog) session->view_.ShowSchedule(*shown);
+    });
   };
   if (!StartDetachedThread(aside)) aside();
+}
+
+void BatchSession::ScheduleKnown(const std::string& list, const ScheduleShown& shown) {
+  if (list != list_path_) return;  // another list was opened meanwhile
+  Text broken = shown.broken ? BrokenScheduleStatusText(shown.state) : Text();
+  if (broken == schedule_broken_) return;
+  schedule_broken_ = std::move(broken);
+  RefreshStatus();
 }
 
 void BatchSession::TogglePause() {
@@ -384,6 +400,7 @@ void BatchSession::RefreshStatus() {
   if (!run_.Running() && last_unattended_) {
     facts.last_unattended = LastUnattendedText(*last_unattended_);
   }
+  facts.schedule_broken = schedule_broken_;
   StatusShown shown;
   shown.line = StatusLine(facts);
   shown.title = TitleWithProgress(facts.done, facts.total);

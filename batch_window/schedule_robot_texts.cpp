@@ -23,6 +23,9 @@ Text RobotNotSavedText(const Text& reason) {
   return TextJoin({"定时已保存，但群机器人没能保存：", reason});
 }
 
+Text BrokenScheduleStatusText(const Text& state) {
+  return TextJoin({state, "（点“定时查询…”修复或删除）"});
+}
 Text BrokenProgramText() {
   return "定时已失效：程序已移动或删除";
 }

@@ -18,5 +18,8 @@ namespace vq::batch {
 [[nodiscard]] Text BrokenListText();            // 定时已失效：名单已移动或删除
 [[nodiscard]] Text RepairScheduleText();        // 修复
 [[nodiscard]] Text RemoveBrokenScheduleText();  // 删除
+// The status line's word on the open list's broken daily run: the state above, and where to mend
+// it: 定时已失效：程序已移动或删除（点“定时查询…”修复或删除）.
+[[nodiscard]] Text BrokenScheduleStatusText(const Text& state);
 
 }  // namespace vq::batch

@@ -25,6 +25,7 @@ Text StatusLine(const StatusFacts& facts) {
   if (facts.rate_wait_seconds) add(RateWaitPiece(*facts.rate_wait_seconds));
   if (facts.left_seconds && facts.done < facts.total) add(TimeLeftPiece(*facts.left_seconds));
   if (!facts.last_unattended.Empty()) add(facts.last_unattended);
+  if (!facts.schedule_broken.Empty()) add(facts.schedule_broken);
   return line;
 }
 

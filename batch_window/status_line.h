@@ -18,6 +18,7 @@ struct StatusFacts {
   std::optional<std::int64_t> rate_wait_seconds;  // while the rate limit is waited out
   std::optional<std::int64_t> left_seconds;       // once there is something to estimate from
   Text last_unattended;  // between runs: 上次自动查询：…, when the list has run unattended
+  Text schedule_broken;  // the list's daily run starts a program or names a list not there
 };
 
 // 23/120 · 限流等待 25 秒 · 预计剩余 4 分钟 (the pieces that hold); 120/120 · 上次自动查询：….

@@ -23,17 +23,27 @@ TEST(StatusLine, ShowsThePiecesThatHold) {
     std::u8string_view shown;
   };
   const std::vector<Case> cases = {
-      {{23, 120, false, 25, 221, {}}, u8"23/120 · 限流等待 25 秒 · 预计剩余 4 分钟"},
-      {{23, 120, false, std::nullopt, 240, {}}, u8"23/120 · 预计剩余 4 分钟"},
-      {{23, 120, false, std::nullopt, 241, {}}, u8"23/120 · 预计剩余 5 分钟"},
-      {{119, 120, false, std::nullopt, 40, {}}, u8"119/120 · 预计剩余 40 秒"},
-      {{0, 120, false, std::nullopt, std::nullopt, {}}, u8"0/120"},
-      {{5, 120, true, std::nullopt, 60, {}}, u8"5/120 · 已暂停 · 预计剩余 1 分钟"},
+      {{23, 120, false, 25, 221, {}, {}}, u8"23/120 · 限流等待 25 秒 · 预计剩余 4 分钟"},
+      {{23, 120, false, std::nullopt, 240, {}, {}}, u8"23/120 · 预计剩余 4 分钟"},
+      {{23, 120, false, std::nullopt, 241, {}, {}}, u8"23/120 · 预计剩余 5 分钟"},
+      {{119, 120, false, std::nullopt, 40, {}, {}}, u8"119/120 · 预计剩余 40 秒"},
+      {{0, 120, false, std::nullopt, std::nullopt, {}, {}}, u8"0/120"},
+      {{5, 120, true, std::nullopt, 60, {}, {}}, u8"5/120 · 已暂停 · 预计剩余 1 分钟"},
       // Nothing is left to estimate once all are done.
-      {{120, 120, false, std::nullopt, 0, {}}, u8"120/120"},
+      {{120, 120, false, std::nullopt, 0, {}, {}}, u8"120/120"},
       // Between runs, the list's last unattended run.
-      {{120, 120, false, std::nullopt, std::nullopt, test::Gbk(u8"上次自动查询：12月13日 06:30")},
+      {{120,
+        120,
+        false,
+        std::nullopt,
+        std::nullopt,
+        test::Gbk(u8"上次自动查询：12月13日 06:30"),
+        {}},
        u8"120/120 · 上次自动查询：12月13日 06:30"},
+      // A daily run that is broken says so, after the last run.
+      {{120, 120, false, std::nullopt, std::nullopt, test::Gbk(u8"上次自动查询：12月13日 06:30"),
+        test::Gbk(u8"定时已失效：程序已移动或删除")},
+       u8"120/120 · 上次自动查询：12月13日 06:30 · 定时已失效：程序已移动或删除"},
   };
   for (const Case& c : cases) EXPECT_EQ(GbkToUtf8(StatusLine(c.facts)), Utf8(c.shown));
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "batch_window/schedule_robot_texts.h"
+#include "schedule/crontab_table.h"
 #include "schedule/user_scheduler.h"
 #include "tests/batch_window/cli_run.h"
 #include "tests/batch_window/expected_workbook.h"
@@ -453,6 +455,37 @@ TEST_P(BatchWindowContract, TheListsDailyRunIsScheduledAndRemovedFromTheWindow) 
   EXPECT_TRUE(window->ScheduleDialog()->robot_address.Empty());
   EXPECT_FALSE(window->ScheduleDialog()->secret_saved);
   EXPECT_TRUE(schedule::ScheduleOfList(list).schedules.empty());
+  window->PressScheduleButton(ScheduleButton::kClose);
+  EXPECT_TRUE(window->RunUntil([&] { return !window->ScheduleDialog(); }));
+}
+
+// A daily run whose program has gone is said in the status line as soon as the list opens, and
+// the word goes once 修复 in the dialog has registered it again.
+TEST_P(BatchWindowContract, ABrokenDailyRunIsSaidAsTheListOpensUntilMended) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine's Task Scheduler keeps no task's program, so none is ever found gone";
+#endif
+  const TestScheduler scheduler(folder_);
+  const std::string list = std::filesystem::absolute(folder_.Path() / "fleet.txt").string();
+  const std::string gone = (folder_.Path() / "gone" / "violation-query-batch").string();
+  WriteWhole(folder_ / "crontab-table",
+             schedule::CrontabEntry(schedule::Schedule{list, {6, 30}, 30, {}, gone}));
+  auto window = Open(u8"京A00001\n");
+  const std::string broken = GbkToUtf8(batch::BrokenScheduleStatusText(batch::BrokenProgramText()));
+  const auto says_broken = [&] {
+    return GbkToUtf8(window->StatusLine()).find(broken) != std::string::npos;
+  };
+  ASSERT_TRUE(window->RunUntil(says_broken)) << GbkToUtf8(window->StatusLine());
+
+  window->Press(Action::kSchedule);
+  ASSERT_TRUE(window->RunUntil([&] {
+    const auto dialog = window->ScheduleDialog();
+    return dialog && dialog->ready;
+  }));
+  EXPECT_EQ(window->ScheduleDialog()->state, batch::BrokenProgramText());
+  window->PressScheduleButton(ScheduleButton::kSave);
+  ASSERT_TRUE(window->RunUntil([&] { return !window->ScheduleDialog()->said.Empty(); }));
+  EXPECT_TRUE(window->RunUntil([&] { return !says_broken(); })) << GbkToUtf8(window->StatusLine());
   window->PressScheduleButton(ScheduleButton::kClose);
   EXPECT_TRUE(window->RunUntil([&] { return !window->ScheduleDialog(); }));
 }
