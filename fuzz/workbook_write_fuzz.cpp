@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "tests/workbook/write/unzip_for_test.h"
-#include "workbook/write/utf8_walk.h"
+#include "text/utf8_validity.h"
 #include "workbook/write/workbook_writer.h"
 #include "workbook/write/xml_text.h"
 
@@ -73,7 +73,7 @@ void CheckClean(std::string_view text, std::size_t limit) {
   const std::string clean = vq::workbook::writing::CleanText(text, limit);
   FUZZ_CHECK(vq::workbook::writing::Utf16Length(clean) <= limit);
   for (std::size_t at = 0; at < clean.size();) {
-    const auto step = vq::workbook::writing::NextCodePoint(clean, at);
+    const auto step = vq::NextUtf8Char(clean, at);
     FUZZ_CHECK(step.valid && step.code_point != 0xFFFE && step.code_point != 0xFFFF);
     FUZZ_CHECK(step.code_point >= 0x20 || step.code_point == U'\t' || step.code_point == U'\n' ||
                step.code_point == U'\r');

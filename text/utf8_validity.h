@@ -39,6 +39,27 @@ namespace vq {
   return length;
 }
 
+// One character of UTF-8 text: its code point and its bytes; where the bytes are not UTF-8, U+FFFD
+// taking one byte.
+struct Utf8Step {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+  bool valid = false;
+};
+
+// The character at `at` in `text` (at below text.size()).
+[[nodiscard]] inline Utf8Step NextUtf8Char(std::string_view text, std::size_t at = 0) {
+  const std::string_view rest = text.substr(at);
+  const std::size_t length = Utf8CharLength(rest);
+  if (length == 0) return {U'\uFFFD', 1, false};
+  const auto byte = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(rest[i]));
+  };
+  char32_t point = length == 1 ? byte(0) : byte(0) & (0xFFU >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) point = (point << 6U) | (byte(i) & 0x3FU);
+  return {point, length, true};
+}
+
 // Whether all of `bytes` is valid UTF-8.
 [[nodiscard]] inline bool IsUtf8(std::string_view bytes) {
   while (!bytes.empty()) {

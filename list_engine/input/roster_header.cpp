@@ -11,17 +11,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kPlateColumnNames = {"车牌号", "车牌号码", "号牌号码",
                                                                "车牌",   "号牌",     "plate"};
 
-// The code point of the valid UTF-8 character of `length` bytes at the start of `text`.
-char32_t CodePoint(std::string_view text, std::size_t length) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
-  };
-  if (length == 1) return byte(0);
-  char32_t point = byte(0) & (0xFFu >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (byte(i) & 0x3Fu);
-  return point;
-}
-
 bool IsSpaceCodePoint(char32_t point) {
   return point == U' ' || point == U'\t' || point == U'\u00A0' || point == U'\u3000';
 }
@@ -31,9 +20,10 @@ bool IsSpaceCodePoint(char32_t point) {
 std::string Folded(std::string_view cell) {
   std::string folded;
   while (!cell.empty()) {
-    const std::size_t length = Utf8CharLength(cell);
-    if (length == 0) return {};
-    char32_t point = CodePoint(cell, length);
+    const Utf8Step step = NextUtf8Char(cell);
+    if (!step.valid) return {};
+    const std::size_t length = step.length;
+    char32_t point = step.code_point;
     if (point >= U'\uFF01' && point <= U'\uFF5E') point -= 0xFEE0;
     if (point < 0x80) {
       if (!IsSpaceCodePoint(point)) {

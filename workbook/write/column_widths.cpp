@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "workbook/write/utf8_walk.h"
+#include "text/utf8_validity.h"
 
 namespace vq::workbook::writing {
 namespace {
@@ -44,7 +44,7 @@ constexpr double kPadding = 4;
 std::size_t DisplayColumns(std::string_view text) {
   std::size_t columns = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const CodePointStep step = NextCodePoint(text, at);
+    const Utf8Step step = NextUtf8Char(text, at);
     columns += IsWide(step.code_point) ? 2 : 1;
     at += step.length;
   }

@@ -4,7 +4,7 @@
 #include <set>
 #include <string_view>
 
-#include "workbook/write/utf8_walk.h"
+#include "text/utf8_validity.h"
 #include "workbook/write/xml_text.h"
 
 namespace vq::workbook::writing {
@@ -44,7 +44,7 @@ char32_t FoldCase(char32_t c) {
 std::u32string FoldedKey(std::string_view name) {
   std::u32string key;
   for (std::size_t at = 0; at < name.size();) {
-    const CodePointStep step = NextCodePoint(name, at);
+    const Utf8Step step = NextUtf8Char(name, at);
     key += FoldCase(step.code_point);
     at += step.length;
   }

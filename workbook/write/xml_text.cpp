@@ -1,7 +1,7 @@
 #include "workbook/write/xml_text.h"
 
 #include "text/markup_escaped.h"
-#include "workbook/write/utf8_walk.h"
+#include "text/utf8_validity.h"
 
 namespace vq::workbook::writing {
 namespace {
@@ -43,7 +43,7 @@ std::string CleanText(std::string_view text, std::size_t limit) {
   clean.reserve(text.size());
   std::size_t units = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const CodePointStep step = NextCodePoint(text, at);
+    const Utf8Step step = NextUtf8Char(text, at);
     if (AllowedInXml(step.code_point)) {
       units += Utf16Units(step.code_point);
       if (units > limit) {
@@ -63,7 +63,7 @@ std::string CleanText(std::string_view text, std::size_t limit) {
 std::size_t Utf16Length(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const CodePointStep step = NextCodePoint(text, at);
+    const Utf8Step step = NextUtf8Char(text, at);
     units += Utf16Units(step.code_point);
     at += step.length;
   }
