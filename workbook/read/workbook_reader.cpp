@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "workbook/read/cell_styles.h"
 #include "workbook/read/inflate_part.h"
@@ -44,15 +45,22 @@ class Parts {
   std::uint64_t total_left_;
 };
 
-// The part a relationship of the workbook names, by its Id or, for parts without one, by the last
-// segment of its Type ("sharedStrings", "styles").
-const Relationship* FindRelationship(const std::vector<Relationship>& relationships,
-                                     std::string_view id, std::string_view type) {
+// The workbook's relationship of a kind, by the last segment of its Type ("sharedStrings").
+const Relationship* FindRelationshipOfType(const std::vector<Relationship>& relationships,
+                                           std::string_view type) {
   for (const Relationship& relationship : relationships) {
-    if (!id.empty() && relationship.id == id) return &relationship;
-    if (!type.empty() && relationship.type.ends_with("/" + std::string(type))) return &relationship;
+    if (relationship.type.ends_with("/" + std::string(type))) return &relationship;
   }
   return nullptr;
+}
+
+// The relationships by Id, the first of each.
+std::unordered_map<std::string_view, const Relationship*> ById(
+    const std::vector<Relationship>& relationships) {
+  std::unordered_map<std::string_view, const Relationship*> by_id;
+  for (const Relationship& relationship : relationships)
+    by_id.emplace(relationship.id, &relationship);
+  return by_id;
 }
 
 // The text of a required part, or the problem of reading it (kDamaged when it is missing).
@@ -68,7 +76,7 @@ template <typename Value, typename ReadPart>
 Outcome<Value> OptionalPart(Parts& parts, const std::vector<Relationship>& relationships,
                             std::string_view type, std::string_view usual_name, ReadPart read) {
   std::string name(usual_name);
-  if (const Relationship* relationship = FindRelationship(relationships, "", type)) {
+  if (const Relationship* relationship = FindRelationshipOfType(relationships, type)) {
     const std::optional<std::string> resolved =
         ResolveTarget(kWorkbookFolder, relationship->target);
     if (!resolved || relationship->external) return WorkbookProblem::kDamaged;
@@ -88,6 +96,7 @@ Outcome<std::vector<Sheet>> ReadZipWorkbook(const ZipArchive& archive, const Rea
   if (const auto* problem = std::get_if<WorkbookProblem>(&info)) return *problem;
   const auto& [sheet_entries, date1904] = std::get<WorkbookInfo>(info);
   if (sheet_entries.empty()) return WorkbookProblem::kDamaged;
+  if (sheet_entries.size() > kSheetLimit) return WorkbookProblem::kTooLarge;
 
   const Outcome<std::string> relationships_xml = RequiredPart(parts, kWorkbookRelationships);
   if (const auto* problem = std::get_if<WorkbookProblem>(&relationships_xml)) return *problem;
@@ -107,10 +116,12 @@ Outcome<std::vector<Sheet>> ReadZipWorkbook(const ZipArchive& archive, const Rea
   const CellContext context{std::get<std::vector<std::string>>(shared_strings),
                             std::get<std::vector<bool>>(date_styles), date1904};
   KeptBudget budget{limits.kept_cells, limits.kept_text_bytes};
+  const std::unordered_map<std::string_view, const Relationship*> by_id = ById(relationships);
   std::vector<Sheet> sheets;
   for (const SheetEntry& entry : sheet_entries) {
-    const Relationship* relationship = FindRelationship(relationships, entry.relationship_id, "");
-    if (relationship == nullptr || relationship->external) return WorkbookProblem::kDamaged;
+    const auto found = by_id.find(entry.relationship_id);
+    if (found == by_id.end() || found->second->external) return WorkbookProblem::kDamaged;
+    const Relationship* relationship = found->second;
     const std::optional<std::string> name = ResolveTarget(kWorkbookFolder, relationship->target);
     if (!name) return WorkbookProblem::kDamaged;
     const Outcome<std::string> sheet_xml = RequiredPart(parts, *name);

@@ -24,6 +24,9 @@ inline constexpr std::uint64_t kKeptCellLimit = 1'000'000u;
 // The bytes of text in the cells kept over all sheets.
 inline constexpr std::uint64_t kKeptTextByteLimit = std::uint64_t{64} * 1024 * 1024;
 
+// Sheets in one workbook; a workbook that lists more is refused.
+inline constexpr std::size_t kSheetLimit = 4096;
+
 // The limits of one reading; the defaults are the constants above (tests use smaller ones).
 struct ReadLimits {
   std::uint64_t unpacked_part_bytes = kUnpackedPartByteLimit;
@@ -48,7 +51,7 @@ enum class WorkbookProblem {
   kNotWorkbook,  // neither a zip nor an OLE compound file
   kEncrypted,    // an OLE compound file holding an encrypted (password-protected) workbook
   kOldBinary,    // an OLE compound file: an old binary .xls
-  kTooLarge,     // a part unpacks to more than its limit, or too many cells or too much text
+  kTooLarge,     // a part unpacks past its limit, or too many sheets, cells or bytes of text
   kDamaged,      // a zip or XML that cannot be read, or a workbook with no sheet
 };
 

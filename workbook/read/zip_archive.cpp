@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "workbook/read/little_endian.h"
 
@@ -35,11 +36,14 @@ std::optional<std::size_t> FindEndRecord(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool SameAsciiCaseless(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
+// A name as part names compare: ASCII case folded, no leading "/".
+std::string PartKey(std::string_view name) {
+  if (name.starts_with('/')) name.remove_prefix(1);
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
 }
 
 // The compressed bytes of the entry whose local header is at `offset`, or nullopt when the local
@@ -94,6 +98,7 @@ std::optional<ZipArchive> ZipArchive::Open(std::string_view bytes) {
     entry.method = method;
     entry.encrypted = (flags & kEncryptedFlag) != 0;
     entry.data = *data;
+    archive.by_part_name_.emplace(PartKey(entry.name), archive.entries_.size());
     archive.entries_.push_back(std::move(entry));
     at += record_length;
   }
@@ -101,13 +106,8 @@ std::optional<ZipArchive> ZipArchive::Open(std::string_view bytes) {
 }
 
 const ZipEntry* ZipArchive::Find(std::string_view name) const {
-  if (name.starts_with('/')) name.remove_prefix(1);
-  for (const ZipEntry& entry : entries_) {
-    std::string_view stored = entry.name;
-    if (stored.starts_with('/')) stored.remove_prefix(1);
-    if (SameAsciiCaseless(stored, name)) return &entry;
-  }
-  return nullptr;
+  const auto found = by_part_name_.find(PartKey(name));
+  return found == by_part_name_.end() ? nullptr : &entries_[found->second];
 }
 
 }  // namespace vq::workbook

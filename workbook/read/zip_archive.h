@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vq::workbook {
@@ -31,6 +32,7 @@ class ZipArchive {
 
  private:
   std::vector<ZipEntry> entries_;
+  std::unordered_map<std::string, std::size_t> by_part_name_;  // the first entry of each name
 };
 
 }  // namespace vq::workbook

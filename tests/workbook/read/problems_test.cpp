@@ -235,5 +235,18 @@ TEST(WorkbookProblems, EachLimitRefusesWhatPassesIt) {
             WorkbookProblem::kTooLarge);
 }
 
+TEST(WorkbookProblems, AWorkbookOfTooManySheetsIsRefused) {
+  // Every tab shows the same part, so only the count of sheets differs.
+  const auto listing = [](std::size_t count) {
+    std::string sheets;
+    for (std::size_t i = 0; i < count; ++i) sheets += "<sheet name=\"s\" r:id=\"rId1\"/>";
+    return WithPart("xl/workbook.xml", "<workbook><sheets>" + sheets + "</sheets></workbook>");
+  };
+  const auto read = workbook::ReadWorkbook(listing(workbook::kSheetLimit));
+  ASSERT_TRUE(std::holds_alternative<std::vector<workbook::Sheet>>(read));
+  EXPECT_EQ(std::get<std::vector<workbook::Sheet>>(read).size(), workbook::kSheetLimit);
+  EXPECT_EQ(ProblemOf(listing(workbook::kSheetLimit + 1)), WorkbookProblem::kTooLarge);
+}
+
 }  // namespace
 }  // namespace vq::test
