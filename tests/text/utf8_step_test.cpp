@@ -20,16 +20,16 @@ TEST(NextUtf8Char, GivesEachCharactersCodePointAndTakesOneByteOfWhatIsNotUtf8) {
   const StepCase cases[] = {
       {"A", U'A', 1, true},
       {"\xC2\xA0", U'\u00A0', 2, true},
-      {"\xE8\xBD\xA6x", U'\u8F66', 3, true},           // 车, then more text
-      {"\xEF\xBC\xA1", U'\uFF21', 3, true},            // full-width A
-      {"\xF0\x9F\x9A\x97", U'\U0001F697', 4, true},    // outside the BMP
-      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4, true},    // the last code point
-      {"\xC0\x80", U'\uFFFD', 1, false},               // overlong
-      {"\xE0\x80\xAF", U'\uFFFD', 1, false},           // overlong
-      {"\xED\xA0\x80", U'\uFFFD', 1, false},           // a surrogate
-      {"\xF4\x90\x80\x80", U'\uFFFD', 1, false},       // above U+10FFFF
-      {"\xE8\xBD", U'\uFFFD', 1, false},               // cut short
-      {"\x80", U'\uFFFD', 1, false},                   // a continuation byte alone
+      {"\xE8\xBD\xA6x", U'\u8F66', 3, true},         // 车, then more text
+      {"\xEF\xBC\xA1", U'\uFF21', 3, true},          // full-width A
+      {"\xF0\x9F\x9A\x97", U'\U0001F697', 4, true},  // outside the BMP
+      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4, true},  // the last code point
+      {"\xC0\x80", U'\uFFFD', 1, false},             // overlong
+      {"\xE0\x80\xAF", U'\uFFFD', 1, false},         // overlong
+      {"\xED\xA0\x80", U'\uFFFD', 1, false},         // a surrogate
+      {"\xF4\x90\x80\x80", U'\uFFFD', 1, false},     // above U+10FFFF
+      {"\xE8\xBD", U'\uFFFD', 1, false},             // cut short
+      {"\x80", U'\uFFFD', 1, false},                 // a continuation byte alone
       {"\xFF", U'\uFFFD', 1, false},
   };
   for (const StepCase& each : cases) {
