@@ -29,16 +29,17 @@ if [[ -n $windows_build ]]; then
   cmake --build "$windows_build" -j 2 --target schedule_shot violation-query-cli \
     violation-query-batch >/dev/null
   windows_list="Z:${list//\//\\}"
-  # Beijing time written as the Windows C runtime reads TZ, which knows no zone names.
+  # Beijing time written as the Windows C runtime reads TZ, which knows no zone names. Wine's
+  # processes stay a while and keep the display they began on: it is there before the first.
   export TZ=CST-8
-  scripts/wine-run "$windows_build/cli/violation-query-cli.exe" --batch "$windows_list" \
-    --recheck-after 30d --schedule 06:30 >/dev/null 2>&1
   start_virtual_display
   pids+=("$virtual_display_pid")
+  scripts/wine-run "$windows_build/cli/violation-query-cli.exe" --batch "$windows_list" \
+    --recheck-after 30d --schedule 06:30 >/dev/null 2>&1
   scripts/wine-run "$windows_build/tools/schedule-shot/schedule_shot.exe" "$windows_list" \
     >"$work/shot.out" 2>&1 &
   pids+=($!)
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^定时查询$' | head -n 1)
+  dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^定时查询$' | head -n 1) || true
   [[ -n $dialog ]] || { echo "the dialog did not appear" >&2; cat "$work/shot.out" >&2; exit 1; }
   sleep 2  # the scheduler's answer drawn in it
   import -window "$dialog" "$output"
