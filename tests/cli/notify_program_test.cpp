@@ -106,7 +106,10 @@ TEST(CliNotify, ARoundWithARiseSendsOneSignedMessageAndAQuietRoundNone) {
   const std::string text = body.at("text").at("content");
   EXPECT_NE(text.find(U8(u8"1 辆违章增加")), std::string::npos) << text;
   EXPECT_NE(text.find(kRising + U8(u8"（张三）：2 → 4（")), std::string::npos) << text;
+#ifndef _WIN32
+  // Under Wine the program's standard error reaches the console, not the test's file.
   EXPECT_NE(second.err.find(kRising + U8(u8"（张三）: 2 on ")), std::string::npos) << second.err;
+#endif
   EXPECT_EQ(text.find(kSteady), std::string::npos) << text;
 
   // The same counts again: no news, no message.
