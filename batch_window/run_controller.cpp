@@ -164,7 +164,7 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
       observer.ToAsk(plate);
     } else if (checks != nullptr && checks->this_round) {
       summary.Add(GbkToUtf8(list::FullPlate(plate)), checks->this_round, checks->before,
-                  list::RosterWho(plate.roster_values));
+                  plate.roster_values);
       observer.FoundBefore(plate, *checks);
     }
   }
@@ -181,9 +181,8 @@ RunEnd RunPlates(RunController::Shared& shared, BatchWindowOps& ops, const Servi
         observer.written =
             list::RecordInRound(round, plate, settled, list::LocalIsoTime(std::time(nullptr)));
         if (!out.Write(observer.written)) return false;
-        const std::string who = list::RosterWho(plate.roster_values);
-        summary.Add(observer.written, who);
-        asked.Add(observer.written, who);
+        summary.Add(observer.written, plate.roster_values);
+        asked.Add(observer.written, plate.roster_values);
         return true;
       },
       shared.stop, plan.pacing, 1, &observer);

@@ -259,7 +259,7 @@ int RunBatch(const Options& options, RunStop& stop) {
     if (checks != nullptr && checks->this_round) {
       // Found earlier in this round: done, and part of its summary.
       summary.Add(GbkToUtf8(FullPlate(plate)), checks->this_round, checks->before,
-                  list::RosterWho(plate.roster_values));
+                  plate.roster_values);
     } else {
       to_ask.push_back(&plate);
     }
@@ -276,7 +276,7 @@ int RunBatch(const Options& options, RunStop& stop) {
         const list::Record record =
             list::RecordInRound(plan, plate, settled, LocalIsoTime(std::time(nullptr)));
         if (!out.Write(record)) return false;
-        summary.Add(record, list::RosterWho(plate.roster_values));
+        summary.Add(record, plate.roster_values);
         return true;
       },
       stop, options.pacing, options.jobs, &progress_of_run);

@@ -7,15 +7,16 @@
 namespace vq::list {
 
 void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now,
-                       const std::optional<Check>& previous, const std::string& who) {
+                       const std::optional<Check>& previous,
+                       const std::vector<std::string>& roster_values) {
   if (!now) {
     ++failed;
-    failed_plates.push_back({plate, who});
+    failed_plates.push_back({plate, RosterWho(roster_values)});
   } else if (!previous) {
     ++first;
   } else if (now->count > previous->count) {
     ++more;
-    risen.push_back({plate, *previous, *now, who});
+    risen.push_back({plate, *previous, *now, RosterWho(roster_values)});
   } else if (now->count < previous->count) {
     ++fewer;
   } else {
@@ -23,10 +24,10 @@ void RoundSummary::Add(const std::string& plate, const std::optional<Check>& now
   }
 }
 
-void RoundSummary::Add(const Record& record, const std::string& who) {
+void RoundSummary::Add(const Record& record, const std::vector<std::string>& roster_values) {
   Add(GbkToUtf8(TextJoin({record.province, record.plate})),
       record.count ? std::optional(Check{*record.count, record.answered_at}) : std::nullopt,
-      record.previous, who);
+      record.previous, roster_values);
 }
 
 std::string RosterWho(const std::vector<std::string>& roster_values) {

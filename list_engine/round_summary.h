@@ -36,11 +36,13 @@ struct RoundSummary {
   std::vector<FailedPlate> failed_plates;  // in the order they were added
 
   // One plate of the round: `now` is its found check (nothing: failed), `previous` its latest
-  // found check of an earlier round; `who` as RosterWho gives it.
+  // found check of an earlier round, `roster_values` the roster's other columns for it (whom
+  // they name is kept, by RosterWho, with a plate that rose or failed).
   void Add(const std::string& plate, const std::optional<Check>& now,
-           const std::optional<Check>& previous, const std::string& who = {});
+           const std::optional<Check>& previous,
+           const std::vector<std::string>& roster_values = {});
   // The plate of a record just written.
-  void Add(const Record& record, const std::string& who = {});
+  void Add(const Record& record, const std::vector<std::string>& roster_values = {});
 };
 
 // Whom a roster names beside a plate, for the round's news: its first two values that hold

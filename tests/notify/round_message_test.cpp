@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "notify/round_message.h"
 
@@ -23,11 +24,11 @@ list::RoundSummary OneRiseOneFailure() {
   return summary;
 }
 
-list::RoundSummary Risen(int plates, const std::string& who = {}) {
+list::RoundSummary Risen(int plates, const std::vector<std::string>& roster_values = {}) {
   list::RoundSummary summary;
   for (int i = 0; i < plates; ++i) {
     summary.Add("京A" + std::to_string(10000 + i), list::Check{4, "2026-12-13T06:31:02+08:00"},
-                list::Check{2, "2026-12-01T06:30:40+08:00"}, who);
+                list::Check{2, "2026-12-01T06:30:40+08:00"}, roster_values);
   }
   return summary;
 }
@@ -107,8 +108,8 @@ TEST(RoundMessageBody, CarriesTheGivenFieldsBesideTheMessage) {
 TEST(RoundMessageBody, NamesWhomTheRosterPutsBesideEachPlate) {
   list::RoundSummary summary;
   summary.Add("京A12345", list::Check{4, "2026-12-13T06:31:02+08:00"},
-              list::Check{2, "2026-12-01T06:30:40+08:00"}, "销售部 张三");
-  summary.Add("沪B7", std::nullopt, std::nullopt, "李四");
+              list::Check{2, "2026-12-01T06:30:40+08:00"}, {"销售部", "张三"});
+  summary.Add("沪B7", std::nullopt, std::nullopt, {"", "李四"});
   const std::string text = TextOf(
       Robot::kDingTalk, json::parse(RoundMessageBody(Robot::kDingTalk, summary, kRound, {})));
   EXPECT_NE(text.find("\n京A12345（销售部 张三）：2 → 4（12月01日 → 12月13日）"), std::string::npos)
@@ -132,7 +133,7 @@ TEST(RoundMessageBody, KeepsWithinEachRobotsLimitAndCountsThePlatesLeftOut) {
   for (const Limited& each : cases) {
     SCOPED_TRACE(std::string(RobotName(each.robot)) + " " + each.who);
     const std::string serialized = RoundMessageBody(
-        each.robot, Risen(each.plates, each.who), kRound,
+        each.robot, Risen(each.plates, {each.who}), kRound,
         {{"timestamp", "1700000000"}, {"sign", "PiO7POLlSx/DM2qf8Dy/XCWeJK3exVnevp5G99LEN2M="}});
     const std::string text = TextOf(each.robot, json::parse(serialized));
     switch (each.robot) {
