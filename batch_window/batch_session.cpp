@@ -123,7 +123,7 @@ void BatchSession::ListRead(std::uint64_t reading, const std::string& path_utf8,
     view_.ShowSummary(loosely);
     // A daily run whose program or list has gone is said as soon as the scheduler answers.
     schedule_broken_ = Text();
-    ScheduleAside(LookUpSchedule, ShownIn::kStatusLine);
+    ScheduleAside(LookUpScheduleState, ShownIn::kStatusLine);
   }
   ShowAll();
 }

@@ -45,15 +45,9 @@ std::optional<Text> Broken(const schedule::ListedSchedule& listed) {
   return std::nullopt;
 }
 
-// The dialog's state and last run for `list` (absolute), from the scheduler's listing, and the
-// robot saved for it.
-ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& listing) {
+// The scheduler's part of what the dialog shows, from its listing for one list.
+ScheduleShown StateShown(const schedule::ScheduleListing& listing) {
   ScheduleShown shown;
-  shown.last_run = LastRunText(list);
-  if (const auto robot = LoadRobotSettings(UserSettingsFolder(), list)) {
-    shown.robot_address = Utf8ToGbk(robot->address);
-    shown.secret_saved = !robot->secret.empty();
-  }
   if (listing.schedules.empty()) {
     shown.state = listing.result.kind == SchedulerResult::Kind::kNoScheduler ? NoSchedulerHereText()
                                                                              : NotScheduledText();
@@ -67,6 +61,18 @@ ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& li
   if (auto broken = Broken(listed)) {
     shown.broken = true;
     shown.state = std::move(*broken);
+  }
+  return shown;
+}
+
+// The dialog's state and last run for `list` (absolute), from the scheduler's listing, and the
+// robot saved for it.
+ScheduleShown Shown(const std::string& list, const schedule::ScheduleListing& listing) {
+  ScheduleShown shown = StateShown(listing);
+  shown.last_run = LastRunText(list);
+  if (const auto robot = LoadRobotSettings(UserSettingsFolder(), list)) {
+    shown.robot_address = Utf8ToGbk(robot->address);
+    shown.secret_saved = !robot->secret.empty();
   }
   return shown;
 }
@@ -103,6 +109,10 @@ RobotToKeep RobotFor(const std::string& list, const RobotChoice& choice) {
 ScheduleShown LookUpSchedule(const std::string& list_path_utf8) {
   const std::string list = AbsoluteListPath(list_path_utf8);
   return Shown(list, schedule::ScheduleOfList(list));
+}
+
+ScheduleShown LookUpScheduleState(const std::string& list_path_utf8) {
+  return StateShown(schedule::ScheduleOfList(AbsoluteListPath(list_path_utf8)));
 }
 
 ScheduleShown SaveSchedule(const std::string& list_path_utf8, int hour, int minute,

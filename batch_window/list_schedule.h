@@ -28,6 +28,9 @@ struct ScheduleShown {
 
 // The list's schedule (by its absolute path) as the scheduler holds it, and its last run.
 [[nodiscard]] ScheduleShown LookUpSchedule(const std::string& list_path_utf8);
+// The scheduler's part alone (scheduled, time, state, broken): what the status line needs when a
+// list opens, without reading the run log or the robot's settings.
+[[nodiscard]] ScheduleShown LookUpScheduleState(const std::string& list_path_utf8);
 
 // The office robot as typed in the dialog (UTF-8): an empty address tells no robot; an empty
 // secret keeps the one saved.

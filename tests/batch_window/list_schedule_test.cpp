@@ -105,6 +105,10 @@ TEST_F(ListSchedule, AScheduleWhoseProgramOrListIsGoneIsBrokenUntilSavedAgain) {
     EXPECT_TRUE(shown.broken);
     EXPECT_TRUE(shown.scheduled);
     EXPECT_EQ(shown.state, gone.state) << GbkToUtf8(shown.state);
+    // What the status line asks as the list opens: the scheduler's part alone, the same.
+    const ScheduleShown state = LookUpScheduleState(list_.string());
+    EXPECT_TRUE(state.broken);
+    EXPECT_EQ(state.state, gone.state);
     fs::rename(kept, gone.path);
   }
 
