@@ -29,9 +29,10 @@ function(vq_test name)
   endif()
   if(CMAKE_CROSSCOMPILING)
     # Under Wine each process start costs seconds: one test program is one CTest test there, its
-    # cases run in that one process.
+    # cases run in that one process. The longest takes about two minutes; one that hangs is
+    # ended well before the run's hour is gone.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${T_PROPERTIES})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 400 ${T_PROPERTIES})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 120 ${T_PROPERTIES})

@@ -23,4 +23,9 @@ make_wine_prefix() {
   wineserver -k >/dev/null 2>&1
   wineserver -w
   wineboot </dev/null >/dev/null 2>&1
+  # A program that crashes ends at once with the fault's code and its registers on stderr: with
+  # the debugger Wine names by default, it would wait on a crash dialog nobody sees, and then
+  # end with 0.
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+    </dev/null >/dev/null 2>&1
 }
