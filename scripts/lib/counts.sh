@@ -12,16 +12,20 @@
 #   a test with no report (a crash, a script) counts as one test. A program that passed only
 #   when CTest ran it again (--repeat until-pass) is named, with how its first run ended.
 
+# awk's attr(key): the value of the attribute `key` on the current line of an XML report, its
+# entities undone and a newline in it shown as " | "; "" when the line has none.
+xml_attr_awk='
+  function attr(key,   value) {
+    if (!match($0, " " key "=\"[^\"]*\"")) return ""
+    value = substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 4)
+    gsub(/&#x0A;/, " | ", value); gsub(/&lt;/, "<", value); gsub(/&gt;/, ">", value)
+    gsub(/&quot;/, "\"", value); gsub(/&apos;/, "\047", value); gsub(/&amp;/, "\\&", value)
+    return value
+  }'
+
 # One line per test of a CTest JUnit report: "pass|fail|skip|disabled|notrun<TAB>name".
 junit_results() {  # junit
-  awk '
-    function attr(key,   rest) {
-      if (!match($0, key "=\"[^\"]*\"")) return ""
-      rest = substr($0, RSTART + length(key) + 2, RLENGTH - length(key) - 3)
-      gsub(/&lt;/, "<", rest); gsub(/&gt;/, ">", rest); gsub(/&quot;/, "\"", rest)
-      gsub(/&apos;/, "\047", rest); gsub(/&amp;/, "\\&", rest)
-      return rest
-    }
+  awk "$xml_attr_awk"'
     function flush() { if (name != "") print result "\t" name; name = "" }
     /<testcase / {
       flush()
@@ -38,11 +42,7 @@ junit_results() {  # junit
 
 # "cases failed skipped" of a GoogleTest XML report.
 gtest_report_counts() {  # report
-  awk '
-    function attr(key) {
-      if (!match($0, " " key "=\"[0-9]*\"")) return 0
-      return substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 4) + 0
-    }
+  awk "$xml_attr_awk"'
     /<testsuites / { cases = attr("tests") - attr("disabled"); failed = attr("failures") + attr("errors") }
     /<testcase / && /result="skipped"/ { skipped++ }
     END { print cases + 0, failed + 0, skipped + 0 }
@@ -52,14 +52,7 @@ gtest_report_counts() {  # report
 # The first failed cases of a GoogleTest XML report, each with the start of its first failure:
 #   "  Suite.Case: file:line | Expected: ..." cut to a line of 300 characters.
 gtest_report_failures() {  # report
-  awk '
-    function attr(key,   value) {
-      if (!match($0, " " key "=\"[^\"]*\"")) return ""
-      value = substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 4)
-      gsub(/&#x0A;/, " | ", value); gsub(/&lt;/, "<", value); gsub(/&gt;/, ">", value)
-      gsub(/&quot;/, "\"", value); gsub(/&apos;/, "\047", value); gsub(/&amp;/, "\\&", value)
-      return value
-    }
+  awk "$xml_attr_awk"'
     /<testcase / { name = attr("classname") "." attr("name"); said = 0 }
     /<failure / && !said && shown < 3 {
       said = 1; shown++
@@ -110,7 +103,11 @@ ctest_counts() {  # junit ctest-log [gtest-reports]
       pass) passed=$((passed + 1)) ;;
       skip) skipped=$((skipped + 1)) ;;
       disabled) ;;
-      fail) failed=$((failed + 1)); echo "FAILED  $name ($(ctest_outcome "$ctest_log" "$name"))" ;;
+      fail)
+        failed=$((failed + 1))
+        echo "FAILED  $name ($(ctest_outcome "$ctest_log" "$name"))"
+        ctest_failure_lines "$ctest_log" "$name"
+        ;;
       *) failed=$((failed + 1)); echo "NOT RUN $name" ;;
     esac
   done < <(junit_results "$junit")
